@@ -1,0 +1,99 @@
+#include "platform/ado/sqlite_checks.h"
+
+#include "platform/ado/sqlite_datetime.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ado::sqlite_checks {
+
+Limit limitOf(const QString &declared)
+{
+    static const QRegularExpression typed(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    const QRegularExpressionMatch m = typed.match(declared);
+    if (!m.hasMatch())
+        return {};
+    const QString type = m.captured(1).toUpper();
+    Limit l;
+    if (type == "INT" || type == "INTEGER") {
+        l = {Limit::Kind::Integer, 0, -2147483648.0, 2147483647.0, 0};
+    } else if (type == "SMALLINT") {
+        l = {Limit::Kind::Integer, 0, -32768, 32767, 0};
+    } else if (type == "TINYINT") {
+        l = {Limit::Kind::Integer, 0, 0, 255, 0};
+    } else if (type == "MONEY") {
+        l = {Limit::Kind::Money, 0, -922337203685477.5808, 922337203685477.5807, 4};
+    } else if (type == "SMALLMONEY") {
+        l = {Limit::Kind::Money, 0, -214748.3648, 214748.3647, 4};
+    } else if (type == "DECIMAL" || type == "NUMERIC") {
+        const int precision = m.captured(2).isEmpty() ? 18 : m.captured(2).toInt();
+        const int scale = m.captured(3).toInt();
+        const double top = std::pow(10.0, precision - scale) - std::pow(10.0, -scale);
+        l = {Limit::Kind::Money, 0, -top, top, scale};
+    }
+    return l;
+}
+
+bool fits(QStringView text, const Limit &limit)
+{
+    if (limit.kind != Limit::Kind::Text || text.size() <= limit.length)
+        return true;
+    qsizetype n = text.size();
+    while (n > limit.length && text[n - 1] == ' ')
+        --n;
+    return n <= limit.length;
+}
+
+bool fits(double number, const Limit &limit)
+{
+    switch (limit.kind) {
+    case Limit::Kind::Integer:
+        return std::trunc(number) >= limit.minimum && std::trunc(number) <= limit.maximum;
+    case Limit::Kind::Money:
+        return kept(number, limit) >= limit.minimum && kept(number, limit) <= limit.maximum;
+    default:
+        return true;
+    }
+}
+
+double kept(double number, const Limit &limit)
+{
+    if (limit.kind != Limit::Kind::Money)
+        return number;
+    const double scale = std::pow(10.0, limit.scale);
+    return std::round(number * scale) / scale;
+}
+
+Refusal truncated()
+{
+    return {QStringLiteral("String or binary data would be truncated."),
+            DB_E_DATAOVERFLOW,
+            QStringLiteral("22001"),
+            8152};
+}
+
+Refusal overflow(const Limit &limit)
+{
+    return {limit.kind == Limit::Kind::Money
+                ? QStringLiteral("Arithmetic overflow error converting numeric to data type money.")
+                : QStringLiteral("Arithmetic overflow error converting expression to data type int."),
+            DB_E_DATAOVERFLOW,
+            QStringLiteral("22003"),
+            8115};
+}
+
+std::optional<Refusal> refusalOf(const QString &message)
+{
+    for (const Refusal &r : {truncated(), overflow({Limit::Kind::Integer}), overflow({Limit::Kind::Money})})
+        if (message == r.message)
+            return r;
+    sqlite_datetime::Reading reading;
+    if (sqlite_datetime::isConversionError(message, reading)) {
+        const sqlite_datetime::Conversion c = sqlite_datetime::conversionError(reading);
+        return Refusal{c.message, DB_E_CANTCONVERTVALUE, c.sqlState, c.nativeError};
+    }
+    return std::nullopt;
+}
+
+} // namespace ado::sqlite_checks
