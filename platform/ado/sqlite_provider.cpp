@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite_dialect.h"
 #include "platform/ado/sqlite_functions.h"
 #include "platform/ado/sqlite_kept.h"
+#include "platform/ado/sqlite_upgrade.h"
 #include "platform/ado/sqlite_values.h"
 
 #include <QDateTime>
@@ -93,6 +94,14 @@ std::unique_ptr<SqliteProvider> SqliteProvider::open(const QString &path, Errors
     keepJournal(db);
     std::unique_ptr<SqliteProvider> p(new SqliteProvider(db, path));
     p->setCommandTimeout(30, errors);
+    if (QString why; !sqlite_upgrade::bringUp(db, why)) {
+        errors.Add({E_FAIL_,
+                    QStringLiteral("Cannot open database \"%1\": %2").arg(path, why),
+                    source,
+                    QStringLiteral("08004"),
+                    sqlite3_extended_errcode(db)});
+        return nullptr;
+    }
     return p;
 }
 
