@@ -178,6 +178,36 @@ TEST_F(VentanaTest, EnterLlevaAlSiguienteControl)
     EXPECT_EQ(QApplication::focusWidget(), form.TXTFECHA);
 }
 
+// Enter on a focused button presses it: Tab to Aceptar and Enter runs; the
+// keypad's Enter on Cancelar ends the program.
+TEST_F(VentanaTest, EnterEnUnBotonLoPulsa)
+{
+    Form1 form;
+    ui::ScriptedResponder respuestas;
+    ui::ScopedResponder scope(respuestas);
+    respuestas.answer(ui::vbOK);
+    Abre(form);
+    QTest::keyClicks(form.txtPassWord, QStringLiteral("tesk@"));
+    QTest::keyClick(form.txtPassWord, Qt::Key_Return);
+    QTest::keyClick(form.txtTC, Qt::Key_Return);
+    QTest::keyClicks(form.TXTFECHA, QStringLiteral("31/12/2099"));
+    QTest::keyClick(form.TXTFECHA, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.CmdAceptar);
+    QTest::keyClick(form.CmdAceptar, Qt::Key_Return);
+    ASSERT_EQ(respuestas.prompts().size(), 1);
+    EXPECT_TRUE(respuestas.prompts().at(0).startsWith(QStringLiteral("Anulado sin Errores, se actualizaron ")));
+    EXPECT_EQ(LineasLog().size(), 2);
+    EXPECT_EQ(finales, 0);
+
+    ASSERT_EQ(QApplication::focusWidget(), form.CmdAceptar);
+    QTest::keyClick(form.CmdAceptar, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.CmdCancelar);
+    QTest::keyClick(form.CmdCancelar, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(finales, 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(respuestas.unexpected(), 0);
+}
+
 TEST_F(VentanaTest, DosCorridasDesdeLaVentana)
 {
     Sqlite db(ruta);

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -112,6 +113,42 @@ void focusNext()
         }
     }
 }
+
+// Enter on a focused command button presses it, in plain windows as in
+// dialogs: Qt does so only for a dialog's auto-default buttons, and a dialog
+// with a default button would press that one instead. Keys on any other
+// control are left to it. Installed first, so a window's key preview and a
+// run's input lock see the key before it.
+class EnterPressesButton final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void installEnterPressesButton()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new EnterPressesButton(app));
+}
+
+// Every program that shows a window links this file.
+Q_COREAPP_STARTUP_FUNCTION(installEnterPressesButton)
 
 } // namespace
 

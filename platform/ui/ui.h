@@ -38,6 +38,10 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &title);
 
+// Enter, or the keypad's Enter, on a focused command button (QPushButton)
+// presses it in every window and dialog, from the moment the application
+// exists; Enter on any other control does what that control does with it.
+
 // Shows a modal message box; returns the answer 1-7. A null title means the
 // program's own title.
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = QString());

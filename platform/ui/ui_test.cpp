@@ -1,5 +1,7 @@
 #include "platform/ui/ui.h"
 #include "platform/runtime/steps.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/key_preview.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/scripted_responder.h"
 
@@ -14,9 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -230,6 +234,67 @@ TEST(SendKeys, TabReachesADateBoxAndLeavesIt)
     EXPECT_TRUE(date->hasFocus());
     SendKeys(QStringLiteral("{TAB}"));
     EXPECT_EQ(QApplication::focusWidget(), accept);
+}
+
+// Enter on a focused command button presses that button, in a window as in a
+// dialog whose buttons are no auto-defaults; elsewhere it stays the control's
+// or the dialog's default button's, and a window's key preview sees it first.
+TEST(EnterKey, PressesTheFocusedCommandButtonOnly)
+{
+    enum Focus { Text, Accept, Cancel };
+    struct Case
+    {
+        const char *nombre;
+        bool dialog; // a dialog whose default button is Accept
+        Focus focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool previewConsumes;
+        int accepts, cancels;
+    } cases[] = {
+        {"ReturnOnAWindowsButton", false, Cancel, Qt::Key_Return, Qt::NoModifier, false, 0, 1},
+        {"KeypadEnterOnAWindowsButton", false, Accept, Qt::Key_Enter, Qt::KeypadModifier, false, 1, 0},
+        {"ReturnOnADialogsButtonOtherThanTheDefault", true, Cancel, Qt::Key_Return, Qt::NoModifier, false, 0, 1},
+        {"KeypadEnterOnADialogsButton", true, Cancel, Qt::Key_Enter, Qt::KeypadModifier, false, 0, 1},
+        {"ReturnInAWindowsTextBox", false, Text, Qt::Key_Return, Qt::NoModifier, false, 0, 0},
+        {"ReturnInADialogsTextBoxPressesTheDefault", true, Text, Qt::Key_Return, Qt::NoModifier, false, 1, 0},
+        {"AKeyPreviewThatConsumesEnter", false, Cancel, Qt::Key_Return, Qt::NoModifier, true, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nombre);
+        std::unique_ptr<QWidget> window = c.dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        auto *text = new QLineEdit(window.get());
+        auto *accept = new QPushButton(QStringLiteral("&Aceptar"), window.get());
+        auto *cancel = new QPushButton(QStringLiteral("&Cancelar"), window.get());
+        for (QWidget *w : {static_cast<QWidget *>(text), static_cast<QWidget *>(accept), static_cast<QWidget *>(cancel)})
+            layout->addWidget(w);
+        // As the lookup dialogs have them: Qt alone would press the default.
+        for (QPushButton *b : {accept, cancel})
+            b->setAutoDefault(false);
+        accept->setDefault(c.dialog);
+        KeyPreview preview(window.get());
+        int previewed = 0;
+        QObject::connect(&preview, &KeyPreview::KeyDown, [&](int &KeyCode, int) {
+            if (KeyCode != vbKeyReturn)
+                return;
+            ++previewed;
+            if (c.previewConsumes)
+                KeyCode = 0;
+        });
+        int accepts = 0, cancels = 0;
+        QObject::connect(accept, &QPushButton::clicked, [&] { ++accepts; });
+        QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget *focus = c.focus == Text ? static_cast<QWidget *>(text) : c.focus == Accept ? accept : cancel;
+        focus->setFocus();
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(accepts, c.accepts);
+        EXPECT_EQ(cancels, c.cancels);
+        EXPECT_EQ(previewed, 1);
+    }
 }
 
 class Scripted : public ::testing::Test
