@@ -31,12 +31,17 @@ constexpr int kFilasVisibles = 10;
 
 const QString kAviso = QStringLiteral("Aviso al Operador");
 
-// Whether the keys could have typed the text into a quantity cell: a text
+bool EsCampoCantidad(const QString &campo)
+{
+    return vb::EqualsText(campo, QStringLiteral("Cantidad"));
+}
+
+// Whether the keys could have typed the text into a cell of the field: a text
 // pasted or dropped into the box passes the same filter.
-bool TipeableComoCantidad(const QString &texto)
+bool Tipeable(const QString &texto, const QString &campo)
 {
     ui::TextBox caja;
-    caja.setDataField(QStringLiteral("Cantidad"));
+    caja.setDataField(campo);
     for (const QChar c : texto) {
         int tecla = c.unicode();
         gTeclado().FiltraTecla(caja, tecla);
@@ -50,9 +55,16 @@ bool TipeableComoCantidad(const QString &texto)
 // Beyond this no amount of four decimals holds the quantity.
 constexpr double kCantidadMaxima = 1e14;
 
-QString RechazoDeTexto(const QString &texto)
+QString RechazoDeTexto(const QString &texto, const QString &campo)
 {
-    if (!TipeableComoCantidad(texto))
+    if (!EsCampoCantidad(campo)) {
+        // The separators of the lists the value goes into: dropped there, the
+        // list would hold another value than the cell.
+        if (!Tipeable(texto, campo))
+            return QStringLiteral("Los Lotes y Series no admiten los caracteres \"|\" ni \"ÿ\"");
+        return {};
+    }
+    if (!Tipeable(texto, campo))
         return QStringLiteral("La Cantidad sólo admite dígitos, un punto decimal y el signo menos al comienzo");
     if (std::fabs(vb::Val(texto)) >= kCantidadMaxima)
         return QStringLiteral("La Cantidad supera el máximo que puede informarse");
@@ -214,20 +226,22 @@ void DialogoGrilla::CampoValida(ui::TextBox &Texto)
     });
     if (paso.leaving())
         return;
-    if (!vb::EqualsText(campo, QStringLiteral("Cantidad"))) {
-        paso([&] {
-            if (g.Row() != 1)
-                return;
-            g.setText(texto);
-            CompletaTodoIgual();
-        });
+    const bool cantidad = EsCampoCantidad(campo);
+    QString mensaje = RechazoDeTexto(texto, campo);
+    if (mensaje.isEmpty() && cantidad)
+        mensaje = RechazoDeCantidad(texto, paso);
+    if (paso.leaving())
+        return;
+    if (mensaje.isEmpty()) {
+        if (!cantidad)
+            paso([&] {
+                if (g.Row() != 1)
+                    return;
+                g.setText(texto);
+                CompletaTodoIgual();
+            });
         return;
     }
-    QString mensaje = RechazoDeTexto(texto);
-    if (mensaje.isEmpty())
-        mensaje = RechazoDeCantidad(texto, paso);
-    if (paso.leaving() || mensaje.isEmpty())
-        return;
     m_cancelado = true;
     ui::MsgBox(mensaje, ui::vbOKOnly + ui::vbCritical, kAviso);
 }

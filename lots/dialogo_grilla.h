@@ -27,9 +27,11 @@ class Toolbar;
 // columns and Accept text, adds what else it has, and ends its constructor
 // with AjustaTamano and Form_Load.
 //
-// The check of an edited value is shared too: a text typed on the first row
-// fills the blank rows below it, a quantity goes through the dialog's own
-// reasons to refuse it.
+// The check of an edited value is shared too: a value pasted into the box
+// passes the rule of the keys (no list separators in a text, only what a
+// quantity takes in a quantity), a text typed on the first row fills the
+// blank rows below it, a quantity goes through the dialog's own reasons to
+// refuse it.
 class DialogoGrilla : public QDialog, protected ReglasEditor
 {
     Q_OBJECT

@@ -10,6 +10,8 @@
 #include "tests/support/lotes.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -356,6 +358,57 @@ TEST_F(Carga, PipesAndTheLotSeparatorCannotBeTyped)
     p.escribe(QStringLiteral("L|1") + Y);
     p.tecla(Qt::Key_Return);
     EXPECT_EQ(p.celda(1, 2), QStringLiteral("L1"));
+}
+
+// A paste skips the keys' filter: a lot or serial holding a list separator is
+// refused when the edit ends, so the list handed back holds what the grid shows.
+TEST_F(Carga, APastedSerialPassesTheRuleOfTheKeys)
+{
+    const QString kSeparadores = QStringLiteral("Los Lotes y Series no admiten los caracteres \"|\" ni \"ÿ\"");
+    struct Caso
+    {
+        const char *nombre;
+        QString pegado;
+        bool rechazado;
+    } casos[] = {
+        {"APipe", QStringLiteral("L1|L2"), true},
+        {"TheLotSeparator", QStringLiteral("L1") + Y + QStringLiteral("L2"), true},
+        {"OnlyAPipe", QStringLiteral("|"), true},
+        {"APlainSerial", QStringLiteral("L1L2"), false},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        [&] {
+            operador.clear();
+            FrmCargaLotesySeries &f = Entrada(2, true, false);
+            f.show();
+            EnPantalla p(f);
+            p.en(1, 2);
+            p.tecla(Qt::Key_Space); // opens the box on the cell's text
+            ASSERT_TRUE(f.TxtEdit->isVisible());
+            QGuiApplication::clipboard()->setText(k.pegado);
+            QTest::keyClick(f.TxtEdit, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(f.TxtEdit->text(), k.pegado) << "the paste reached the box";
+            p.tecla(Qt::Key_Return);
+            if (k.rechazado) {
+                EXPECT_EQ(operador.prompts(), QStringList{kSeparadores});
+                EXPECT_EQ(operador.last().style, ui::vbOKOnly + ui::vbCritical);
+                EXPECT_EQ(operador.last().title, QStringLiteral("Aviso al Operador"));
+                EXPECT_TRUE(f.TxtEdit->isVisible());
+                EXPECT_EQ(p.celda(1, 2), QString()) << "a refused value is not written";
+                p.tecla(Qt::Key_Escape);
+                f.CmdAceptar_Click();
+                EXPECT_EQ(f.Series, QString()) << "nothing of the paste reaches the list";
+            } else {
+                EXPECT_EQ(operador.requests().size(), 0u) << operador.prompts().join('\n').toStdString();
+                EXPECT_EQ(p.celda(1, 2), k.pegado);
+                f.CmdAceptar_Click();
+                EXPECT_EQ(f.Series, QStringLiteral("|") + k.pegado + QStringLiteral("|-|"));
+            }
+            DialogoLotes::Unload();
+            ui::DestroyUnloaded();
+        }();
+    }
 }
 
 TEST_F(Carga, ClosingTheWindowIsCancel)
