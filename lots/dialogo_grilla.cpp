@@ -108,11 +108,10 @@ DialogoGrilla::DialogoGrilla(
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    // Enter presses the button that has the focus, and no other.
-    for (QPushButton *boton : {CmdAceptar, CmdCancelar}) {
-        boton->setAutoDefault(true);
-        boton->setDefault(false);
-    }
+    // No default button, so that Enter in the grid or its box never accepts;
+    // on a button Enter presses that button (ui.h).
+    for (QPushButton *boton : {CmdAceptar, CmdCancelar})
+        boton->setAutoDefault(false);
 
     auto *botones = new QHBoxLayout;
     botones->addStretch();
@@ -149,17 +148,6 @@ void DialogoGrilla::Form_Load()
 {
     gComponente().PreparaFormulario(this, false);
     AplicaIconoYEstilo(this);
-}
-
-void DialogoGrilla::setVisible(bool visible)
-{
-    QDialog::setVisible(visible);
-    // A dialog picks a default button when shown; these have none, so that
-    // Enter in the grid or its box never accepts.
-    if (visible) {
-        CmdAceptar->setDefault(false);
-        CmdCancelar->setDefault(false);
-    }
 }
 
 void DialogoGrilla::closeEvent(QCloseEvent *event)

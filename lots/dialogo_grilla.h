@@ -56,8 +56,6 @@ public:
     void EditKeyCode(ui::FlexGridView &MsFlexGrid, ui::TextBox &Edt, int KeyCode, int Shift);
     void MsflexGridEdt(ui::FlexGridView &MsFlexGrid, ui::TextBox &Edt, int KeyAscii);
 
-    void setVisible(bool visible) override;
-
 protected:
     DialogoGrilla(
         const QString &nombre, const QString &titulo, int columnas, const QString &textoAceptar, QWidget *parent);
