@@ -186,11 +186,8 @@ TEST_F(VentanaTest, EnterEnUnBotonLoPulsa)
     ui::ScriptedResponder respuestas;
     ui::ScopedResponder scope(respuestas);
     respuestas.answer(ui::vbOK);
-    Abre(form);
-    QTest::keyClicks(form.txtPassWord, QStringLiteral("tesk@"));
-    QTest::keyClick(form.txtPassWord, Qt::Key_Return);
-    QTest::keyClick(form.txtTC, Qt::Key_Return);
-    QTest::keyClicks(form.TXTFECHA, QStringLiteral("31/12/2099"));
+    ListaParaCorrer(form);
+    form.TXTFECHA->setFocus();
     QTest::keyClick(form.TXTFECHA, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form.CmdAceptar);
     QTest::keyClick(form.CmdAceptar, Qt::Key_Return);
