@@ -5,6 +5,7 @@
 #include "platform/runtime/files.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/ui/ui.h"
+#include "tests/support/sistema_pequeno.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,46 @@ TEST_F(ErrorTreatmentTest, UnwritableLogStillAnswers)
     EXPECT_EQ(responder.requests().size(), 1u);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("VGERR.LOG"))));
+}
+
+// The error log on a full disk: the line that cannot be written whole leaves
+// the log as it was and the answer still comes back; with room again the
+// next line goes whole right after what was there.
+TEST_F(ErrorTreatmentTest, AFullDiskLeavesTheLogAsItWas)
+{
+    SistemaPequeno fs(64 * 1024);
+    if (!fs.montado())
+        GTEST_SKIP() << fs.motivo().toStdString();
+    const QString log = fs.archivo(QStringLiteral("VGERR.LOG"));
+    db.setArchivoErrores(Variant(log));
+    const QByteArray antes = QByteArray(4048, 'a') + "\r\n";
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(antes), antes.size());
+    }
+    const auto leido = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(fs.DejaLibres(0));
+    responder.answer(ui::vbIgnore).answer(ui::vbRetry);
+    EXPECT_EQ(db.TratamientoErrores(Failure(91, QStringLiteral("Variable no establecida")),
+                                    std::nullopt,
+                                    QStringLiteral("CierraRecordset")),
+              ui::vbIgnore);
+    EXPECT_EQ(leido(), antes);
+    fs.Libera();
+    EXPECT_EQ(db.TratamientoErrores(Failure(91, QStringLiteral("Variable no establecida")),
+                                    std::nullopt,
+                                    QStringLiteral("CierraRecordset")),
+              ui::vbRetry);
+    EXPECT_EQ(leido(),
+              antes
+                  + vb::ToFileBytes(QStringLiteral(
+                      "03-07-2024 09:05:04 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (91) "
+                      "Variable no establecida Respondió : Reintentar\r\n")));
+    EXPECT_EQ(responder.requests().size(), 2u);
 }
 
 TEST_F(ErrorTreatmentTest, NamedLogAndFolderWithTrailingSeparator)

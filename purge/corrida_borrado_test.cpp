@@ -3,11 +3,15 @@
 #include "purge/corrida_borrado.h"
 #include "tests/support/base_anulacion.h"
 #include "tests/support/empresa.h"
+#include "tests/support/sistema_pequeno.h"
 
 #include "database/db_dll.h"
 #include "database/globales.h"
 #include "platform/ado/recording_provider.h"
+#include "platform/component/component.h"
+#include "platform/runtime/app.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/files.h"
 #include "platform/ui/scripted_responder.h"
 
 #include <QFile>
@@ -281,6 +285,88 @@ TEST_F(AnulacionTest, FechaInvalidaNoEscribeNiBorraNada)
     EXPECT_FALSE(QFile::exists(RutaLogAnulacion()));
     EXPECT_TRUE(progreso.eventos.isEmpty());
     EXPECT_EQ(TomaFoto(*db), antes);
+}
+
+// The operator who, told of an error, makes room on the disk before answering.
+class HaceLugar final : public ui::ScriptedResponder
+{
+public:
+    explicit HaceLugar(SistemaPequeno &fs)
+        : m_fs(fs)
+    {}
+    int msgBox(const QString &prompt, int style, const QString &title) override
+    {
+        m_fs.Libera();
+        return ui::ScriptedResponder::msgBox(prompt, style, title);
+    }
+
+private:
+    SistemaPequeno &m_fs;
+};
+
+// The application folder on a full disk: the header line cannot be written
+// whole, the operator is told the disk is full (61), makes room and answers
+// Reintentar. The log then holds what it held before and one whole header
+// line right after it, then the closing line.
+TEST_F(AnulacionTest, DiscoLlenoEnLaCabeceraYReintentarDejaUnaLineaEntera)
+{
+    SistemaPequeno fs(256 * 1024);
+    if (!fs.montado())
+        GTEST_SKIP() << fs.motivo().toStdString();
+    const QString carpeta = AppPath();
+    SetAppPath(fs.ruta());
+    const struct
+    {
+        const char *nombre;
+        int antes; // bytes of earlier runs in the log
+    } casos[] = {
+        {"the header stops inside the log's last page", 4050},
+        {"a new log on a full disk takes nothing", 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        [&] {
+            fs.Libera();
+            QFile::remove(RutaLogAnulacion());
+            QByteArray antes;
+            while (antes.size() < c.antes)
+                antes += "Registros Anulados 0 Usuario Sistema: ANTERIOR\r\n";
+            antes.truncate(c.antes);
+            if (c.antes > 0) {
+                antes.replace(c.antes - 2, 2, "\r\n");
+                QFile log(RutaLogAnulacion());
+                ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+                ASSERT_EQ(log.write(antes), antes.size());
+            }
+            ASSERT_TRUE(fs.DejaLibres(0));
+
+            HaceLugar operador(fs);
+            ui::ScopedResponder scope(operador);
+            operador.answer(ui::vbRetry).answer(ui::vbOK);
+            const ResultadoAnulacion r = AnulaComprobantes(QStringLiteral("RM"), QStringLiteral("1/1/1990"), progreso);
+
+            EXPECT_EQ(r.fin, ResultadoAnulacion::Fin::Normal);
+            ASSERT_EQ(operador.requests().size(), 2u);
+            EXPECT_TRUE(
+                operador.requests()[0].prompt.startsWith(QStringLiteral("Se produjo el error 61:\nDisco lleno\n")))
+                << operador.requests()[0].prompt.toStdString();
+            EXPECT_EQ(operador.requests()[1].prompt,
+                      QStringLiteral("Anulado sin Errores, se actualizaron 0 registros "));
+            EXPECT_EQ(operador.unexpected(), 0);
+            QFile log(RutaLogAnulacion());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QString cabecera = LineaCabeceraLog(gEntorno().NombrePC(),
+                                                      gEntorno().UsuarioPC(),
+                                                      QStringLiteral("10/12/2026 09:30:00"),
+                                                      QStringLiteral("  RM"),
+                                                      QStringLiteral("1/1/1990"));
+            EXPECT_EQ(log.readAll(),
+                      antes + vb::ToFileBytes(cabecera) + "\r\n" + vb::ToFileBytes(LineaCierreLog(0, gUsuarioLogeado))
+                          + "\r\n");
+        }();
+    }
+    fs.Libera();
+    SetAppPath(carpeta);
 }
 
 // Just before the run, a batch sent as the suite writes them failed between

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace vb {
 
@@ -37,6 +39,33 @@ void checkWrite(const QFile &file, qint64 written, qint64 wanted)
         Raise(file.error() == QFileDevice::ResourceError ? vberr::DiskFull : vberr::DeviceIOError, {}, file.fileName());
 }
 
+// Writes the bytes at the end of the open file, whole or not at all: a write
+// that stops part way (a full disk) cuts the file back to the length it had
+// before, so that the next write starts where this one would have. 61 when
+// the disk or the quota is full, 57 for any other failure.
+void writeWhole(QFile &file, const QByteArray &bytes)
+{
+    const int fd = file.handle();
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    if (before < 0)
+        Raise(vberr::DeviceIOError, {}, file.fileName());
+    const char *p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int why = n < 0 ? errno : EIO;
+            if (::ftruncate(fd, before) == 0)
+                ::lseek(fd, before, SEEK_SET);
+            Raise(why == ENOSPC || why == EDQUOT ? vberr::DiskFull : vberr::DeviceIOError, {}, file.fileName());
+        }
+        p += n;
+        left -= n;
+    }
+}
+
 } // namespace
 
 QByteArray ToFileBytes(const QString &text)
@@ -58,8 +87,7 @@ SequentialFile::SequentialFile(const QString &path, OpenMode mode)
 
 SequentialFile::~SequentialFile()
 {
-    // A destructor must not throw: a failing flush at this point is lost, as
-    // it was when the run time closed files at the end of a procedure.
+    // A destructor must not throw; what was written is in the file already.
     if (m_file)
         m_file->close();
 }
@@ -91,11 +119,13 @@ void SequentialFile::Open(const QString &path, OpenMode mode)
     case OpenMode::Input:
         flags = QIODevice::ReadOnly;
         break;
+    // What is written goes straight to the file (writeWhole), never through
+    // a buffer that a later flush could leave half written.
     case OpenMode::Output:
-        flags = QIODevice::WriteOnly | QIODevice::Truncate;
+        flags = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
         break;
     case OpenMode::Append:
-        flags = QIODevice::WriteOnly | QIODevice::Append;
+        flags = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
         break;
     }
     if (QFileInfo(path).isDir() || !file->open(flags))
@@ -133,15 +163,13 @@ void SequentialFile::requireOpen(OpenMode wanted) const
 void SequentialFile::Print(const QString &text)
 {
     requireOpen(OpenMode::Output);
-    const QByteArray bytes = ToFileBytes(text);
-    checkWrite(*m_file, m_file->write(bytes), bytes.size());
+    writeWhole(*m_file, ToFileBytes(text));
 }
 
 void SequentialFile::PrintLine(const QString &text)
 {
     requireOpen(OpenMode::Output);
-    const QByteArray bytes = ToFileBytes(text) + "\r\n";
-    checkWrite(*m_file, m_file->write(bytes), bytes.size());
+    writeWhole(*m_file, ToFileBytes(text) + "\r\n");
 }
 
 QString SequentialFile::LineInput()

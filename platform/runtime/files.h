@@ -17,7 +17,10 @@ namespace vb {
 enum class OpenMode { Input, Output, Append };
 
 // A sequential text file; closes on destruction. Output and Append create a
-// missing file; Input needs it to exist. Lines end in CR LF.
+// missing file; Input needs it to exist. Lines end in CR LF. Each Print and
+// PrintLine reaches the file at once, whole or not at all: one that cannot
+// be written whole leaves the file as it was before it, and raises 61 when
+// the disk (or the quota) is full, 57 for any other failure.
 class SequentialFile
 {
 public:

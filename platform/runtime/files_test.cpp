@@ -2,6 +2,7 @@
 #include "platform/runtime/app.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/error_provocado.h"
+#include "tests/support/sistema_pequeno.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace vb;
 
@@ -221,6 +225,99 @@ TEST_F(FilesTest, ReplaceFileTakesTheTargetsPlaceInOneStep)
     QDir(m_dir.path()).mkpath(QStringLiteral("carpeta/dentro"));
     EXPECT_EQ(RaisedNumber([&] { ReplaceFile(to, path("carpeta")); }), vberr::PathFileAccess);
     EXPECT_EQ(bytesOf(to), QByteArray("nuevo\r\n"));
+}
+
+// A text that cannot be written whole on a disk that fills leaves the file as
+// it was before it (the part that went is cut back) and raises 61; once
+// there is room, the same text is written whole right after what was there.
+struct CasoDiscoLleno
+{
+    const char *nombre;
+    OpenMode mode;
+    int antes;     // bytes the file holds before the text
+    qint64 libres; // bytes left free on the filesystem
+    int largo;     // the text's length
+    bool linea;    // PrintLine, or Print
+};
+
+TEST_F(FilesTest, ATextThatDoesNotFitLeavesTheFileAsItWasAndSaysTheDiskIsFull)
+{
+    SistemaPequeno fs(64 * 1024);
+    if (!fs.montado())
+        GTEST_SKIP() << fs.motivo().toStdString();
+    const CasoDiscoLleno casos[] = {
+        {"append: the line stops inside its file's last page", OpenMode::Append, 4000, 0, 200, true},
+        {"append: a page free, the line needs two", OpenMode::Append, 4000, 4096, 6000, true},
+        {"append: a new file on a full disk takes nothing", OpenMode::Append, 0, 0, 100, true},
+        {"output: a text without its line end", OpenMode::Output, 4000, 0, 200, false},
+        {"output: a line after others of the same opening", OpenMode::Output, 4000, 4096, 6000, true},
+    };
+    const QString ruta = fs.archivo(QStringLiteral("VGELI.LOG"));
+    for (const CasoDiscoLleno &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        [&] {
+            fs.Libera();
+            QFile::remove(ruta);
+            const QByteArray antes = c.antes > 0 ? QByteArray(c.antes - 2, 'a') + "\r\n" : QByteArray();
+            if (c.mode == OpenMode::Append) {
+                SequentialFile previo(ruta, OpenMode::Append);
+                previo.Print(FromFileBytes(antes));
+            }
+            SequentialFile f(ruta, c.mode);
+            if (c.mode == OpenMode::Output)
+                f.Print(FromFileBytes(antes));
+            ASSERT_TRUE(fs.DejaLibres(c.libres));
+            QString texto;
+            for (int i = 0; i < c.largo; ++i)
+                texto += QChar(u'A' + i % 26);
+            const auto escribe = [&] {
+                if (c.linea)
+                    f.PrintLine(texto);
+                else
+                    f.Print(texto);
+            };
+            const ErrObject error = RaisedError(escribe);
+            EXPECT_EQ(error.Number, vberr::DiskFull);
+            EXPECT_EQ(error.Description, QStringLiteral("Disco lleno"));
+            EXPECT_EQ(bytesOf(ruta), antes);
+            EXPECT_EQ(f.Lof(), c.antes);
+
+            // Room is made and the text is written again (Reintentar).
+            fs.Libera();
+            EXPECT_EQ(RaisedNumber(escribe), 0);
+            f.Close();
+            EXPECT_EQ(bytesOf(ruta), antes + ToFileBytes(texto) + (c.linea ? "\r\n" : ""));
+        }();
+    }
+}
+
+// Any other failure of a write is 57, and it too leaves the file as it was:
+// here the process may not make a file longer than 100 bytes (EFBIG).
+TEST_F(FilesTest, AnotherWriteFailureIsAnIOErrorAndLeavesTheFileAsItWas)
+{
+    const QString log = path("VGERR.LOG");
+    {
+        SequentialFile f(log, OpenMode::Append);
+        f.PrintLine(QStringLiteral("previa"));
+    }
+    struct rlimit antes
+    {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    if (antes.rlim_max != RLIM_INFINITY && antes.rlim_max < 100)
+        GTEST_SKIP() << "the file size limit is below 100 bytes already";
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = antes;
+    limite.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    int numero = 0;
+    {
+        SequentialFile f(log, OpenMode::Append);
+        numero = RaisedNumber([&] { f.PrintLine(QString(500, QLatin1Char('x'))); });
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(numero, vberr::DeviceIOError);
+    EXPECT_EQ(bytesOf(log), QByteArray("previa\r\n"));
 }
 
 TEST(AppFolder, SetFolderThenEnvironmentThenExecutablesFolder)
