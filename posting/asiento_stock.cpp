@@ -17,13 +17,13 @@
 #include <QDateTime>
 #include <QHash>
 
-#include <cmath>
+#include <cstdint>
 
 using namespace GrillaArticulos;
 
 namespace {
 
-QString Importe(double importe)
+QString Importe(Currency importe)
 {
     return gDB().SQLValue(Variant(importe), QStringLiteral("@")).toString();
 }
@@ -224,11 +224,11 @@ std::vector<CuentaStock> CuentasDeArticulos(const std::vector<ImporteArticulo> &
     return cuentas;
 }
 
-double TotalDeCuentas(const std::vector<CuentaStock> &cuentas)
+Currency TotalDeCuentas(const std::vector<CuentaStock> &cuentas)
 {
-    double total = 0;
+    Currency total;
     for (const CuentaStock &cuenta : cuentas)
-        total += cuenta.Suma.toDouble();
+        total += cuenta.Suma;
     return total;
 }
 
@@ -242,16 +242,19 @@ RenglonesAsiento ArmaRenglonesAsiento(const QString &cuentaMotivo,
     std::vector<RenglonAsiento> todos;
     todos.push_back({cuentaMotivo, asiento.Total, esDebito});
     for (const CuentaStock &cuenta : cuentas)
-        todos.push_back({cuenta.Cuenta, cuenta.Suma.toDouble(), !esDebito});
+        todos.push_back({cuenta.Cuenta, cuenta.Suma, !esDebito});
     for (RenglonAsiento &r : todos) {
         if (secuencia == INT16_MAX)
             Raise(vberr::Overflow);
         r.Secuencia = secuencia++;
-        if (r.Importe < 0) {
-            r.Importe = std::fabs(r.Importe);
+        if (r.Importe < Currency()) {
+            // The least amount has no opposite within the range.
+            if (r.Importe.scaled() == INT64_MIN)
+                Raise(vberr::Overflow);
+            r.Importe = -r.Importe;
             r.Debe = !r.Debe;
         }
-        if (r.Importe > 0)
+        if (r.Importe > Currency())
             asiento.Renglones.push_back(r);
     }
     return asiento;

@@ -69,17 +69,19 @@ std::vector<CuentaStock> CuentasDeArticulos(const std::vector<ImporteArticulo> &
 struct RenglonAsiento
 {
     QString Cuenta;
-    double Importe = 0;
+    Currency Importe;
     bool Debe = false;
     std::int16_t Secuencia = 0;
 };
 
-// What the accounts carry together: the motive's amount, with its sign.
-double TotalDeCuentas(const std::vector<CuentaStock> &cuentas);
+// What the accounts carry together: the motive's amount, with its sign. The
+// sum is exact, so the motive balances its accounts to the last decimal
+// (error 6 past the money range).
+Currency TotalDeCuentas(const std::vector<CuentaStock> &cuentas);
 
 struct RenglonesAsiento
 {
-    double Total = 0; // what the motive carries, with its sign
+    Currency Total; // what the motive carries, with its sign
     std::vector<RenglonAsiento> Renglones;
 };
 
@@ -107,7 +109,7 @@ struct CabeceraAsiento
     QString Detalle;
     QString CuentaMotivo;
     QString NombreMotivo;
-    double Total = 0;
+    Currency Total;
     bool CostoDeVenta = false; // the rows name the voucher they come from
     QString TcOrigen;
     QString CpteOrigen;

@@ -76,12 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMotivo{"no cost of a delivery", 99, "RM", false, false, false, false, "", false},
         CasoMotivo{"no cost of a purchase", 99, "FCC", false, false, false, false, "", false}));
 
+Currency Pesos(int n)
+{
+    return Currency::fromScaled(std::int64_t(n) * 10000);
+}
+
 struct CasoRenglones
 {
     const char *nombre;
     std::vector<CuentaStock> cuentas;
     bool esDebito;
-    double total;
+    Currency total;
     std::vector<RenglonAsiento> renglones; // starting at sequence 1
     std::int16_t siguiente;
 };
@@ -112,39 +117,67 @@ TEST_P(RenglonesDelAsiento, MotiveAgainstEachAccount)
     EXPECT_EQ(secuencia, c.siguiente);
 }
 
-Currency Pesos(int n)
-{
-    return Currency::fromScaled(std::int64_t(n) * 10000);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Casos,
     RenglonesDelAsiento,
-    ::testing::Values(CasoRenglones{"the motive against each account, on the other side",
-                                    {{"A", Pesos(10)}, {"B", Pesos(5)}},
-                                    true,
-                                    15,
-                                    {{"M", 15, true, 1}, {"A", 10, false, 2}, {"B", 5, false, 3}},
-                                    4},
-                      CasoRenglones{"a negative account goes to the other side as its absolute value",
-                                    {{"A", Pesos(10)}, {"B", Pesos(-4)}},
-                                    false,
-                                    6,
-                                    {{"M", 6, false, 1}, {"A", 10, true, 2}, {"B", 4, false, 3}},
-                                    4},
-                      CasoRenglones{"a negative total turns the motive's side, the total keeps its sign",
-                                    {{"A", Pesos(-3)}},
-                                    true,
-                                    -3,
-                                    {{"M", 3, false, 1}, {"A", 3, true, 2}},
-                                    3},
-                      CasoRenglones{"a row of nothing is left out and keeps its number",
-                                    {{"A", Pesos(0)}, {"B", Pesos(2)}},
-                                    true,
-                                    2,
-                                    {{"M", 2, true, 1}, {"B", 2, false, 3}},
-                                    4},
-                      CasoRenglones{"no account: nothing is written, the motive's number is used", {}, true, 0, {}, 2}));
+    ::testing::Values(
+        CasoRenglones{"the motive against each account, on the other side",
+                      {{"A", Pesos(10)}, {"B", Pesos(5)}},
+                      true,
+                      Pesos(15),
+                      {{"M", Pesos(15), true, 1}, {"A", Pesos(10), false, 2}, {"B", Pesos(5), false, 3}},
+                      4},
+        CasoRenglones{"a negative account goes to the other side as its absolute value",
+                      {{"A", Pesos(10)}, {"B", Pesos(-4)}},
+                      false,
+                      Pesos(6),
+                      {{"M", Pesos(6), false, 1}, {"A", Pesos(10), true, 2}, {"B", Pesos(4), false, 3}},
+                      4},
+        CasoRenglones{"a negative total turns the motive's side, the total keeps its sign",
+                      {{"A", Pesos(-3)}},
+                      true,
+                      Pesos(-3),
+                      {{"M", Pesos(3), false, 1}, {"A", Pesos(3), true, 2}},
+                      3},
+        CasoRenglones{"a row of nothing is left out and keeps its number",
+                      {{"A", Pesos(0)}, {"B", Pesos(2)}},
+                      true,
+                      Pesos(2),
+                      {{"M", Pesos(2), true, 1}, {"B", Pesos(2), false, 3}},
+                      4},
+        CasoRenglones{"amounts near 10^12 add to the last decimal",
+                      {{"A", Currency::fromScaled(10000000000000002)}, {"B", Currency::fromScaled(1)}},
+                      true,
+                      Currency::fromScaled(10000000000000003),
+                      {{"M", Currency::fromScaled(10000000000000003), true, 1},
+                       {"A", Currency::fromScaled(10000000000000002), false, 2},
+                       {"B", Currency::fromScaled(1), false, 3}},
+                      4},
+        CasoRenglones{"no account: nothing is written, the motive's number is used", {}, true, Pesos(0), {}, 2}));
+
+// Past the money range the entry cannot be written: error 6, never a total
+// that its accounts do not add up to.
+TEST(RenglonesDelAsiento, PastTheMoneyRangeRaisesOverflow)
+{
+    const Currency mayor = Currency::fromScaled(INT64_MAX);
+    const Currency menor = Currency::fromScaled(INT64_MIN);
+    const struct
+    {
+        const char *nombre;
+        std::vector<CuentaStock> cuentas;
+        int error;
+    } casos[] = {
+        {"the largest amount alone", {{QStringLiteral("A"), mayor}}, 0},
+        {"past the largest", {{QStringLiteral("A"), mayor}, {QStringLiteral("B"), Pesos(1)}}, 6},
+        {"below the least", {{QStringLiteral("A"), menor}, {QStringLiteral("B"), Pesos(-1)}}, 6},
+        {"the least amount, which has no opposite", {{QStringLiteral("A"), menor}}, 6},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::int16_t secuencia = 1;
+        EXPECT_EQ(RaisedNumber([&] { ArmaRenglonesAsiento(QStringLiteral("M"), c.cuentas, true, secuencia); }), c.error);
+    }
+}
 
 TEST(RenglonesDelAsiento, PastTheLastSequenceRaisesOverflow)
 {

@@ -6,6 +6,8 @@
 #include "platform/ado/ado.h"
 #include "tests/support/impresion_qt.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -574,6 +576,234 @@ TEST_F(Asiento, ThePostingRunValuesEachLineOnceOnBothPaths)
         }
     }
 }
+
+// The journal as the statements sent write it, read from their text (not
+// from the engine, whose storage may round): each row an INSERT INTO
+// MV_ASIENTOS gives, and each amount an UPDATE adds to a row.
+struct RenglonEscrito
+{
+    QString cuenta;
+    QString lado;    // D or H
+    QString importe; // as written
+    QString cabImporte;
+};
+
+// The fields of a VALUES list or a column list from `desde` on: texts in
+// quotes (with '' for ') kept with their quotes, others up to the next comma
+// at the list's own depth. `desde` ends past the closing parenthesis.
+QStringList Campos(const QString &texto, qsizetype &desde)
+{
+    QStringList campos;
+    QString campo;
+    int hondo = 0;
+    for (qsizetype i = desde; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == QLatin1Char('\'')) {
+            const qsizetype inicio = i;
+            for (++i; i < texto.size(); ++i) {
+                if (texto[i] != QLatin1Char('\''))
+                    continue;
+                if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\'')) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            campo += texto.mid(inicio, i - inicio + 1);
+        } else if (c == QLatin1Char('(')) {
+            ++hondo;
+            campo += c;
+        } else if (c == QLatin1Char(')') && hondo > 0) {
+            --hondo;
+            campo += c;
+        } else if (c == QLatin1Char(',') || c == QLatin1Char(')')) {
+            campos << campo.trimmed();
+            campo.clear();
+            if (c == QLatin1Char(')')) {
+                desde = i + 1;
+                return campos;
+            }
+        } else {
+            campo += c;
+        }
+    }
+    ADD_FAILURE() << "a list without its end: " << texto.mid(desde).toStdString();
+    desde = texto.size();
+    return campos;
+}
+
+QString SinComillas(const QString &literal)
+{
+    if (literal.size() >= 2 && literal.startsWith(QLatin1Char('\'')) && literal.endsWith(QLatin1Char('\'')))
+        return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return literal;
+}
+
+struct DiarioEscrito
+{
+    std::vector<RenglonEscrito> filas;    // the INSERTs
+    std::vector<RenglonEscrito> sumandos; // the UPDATEs' amounts, on their row's account and side
+};
+
+DiarioEscrito DiarioDe(const QStringList &enviadas)
+{
+    DiarioEscrito diario;
+    static const QString kInsert = QStringLiteral("INSERT INTO MV_ASIENTOS (");
+    static const QRegularExpression kUpdate(
+        QStringLiteral(R"(UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE \+ (\S+) WHERE .*? AND CUENTA = ('(?:[^']|'')*') )"
+                       R"(AND \[DEBE-HABER\] = '([DH])')"));
+    for (const QString &texto : enviadas) {
+        for (qsizetype en = texto.indexOf(kInsert); en >= 0; en = texto.indexOf(kInsert, en)) {
+            en += kInsert.size();
+            const QStringList columnas = Campos(texto, en);
+            const QString valores = QStringLiteral(" VALUES (");
+            if (texto.mid(en, valores.size()) != valores) {
+                ADD_FAILURE() << "no VALUES after the columns: " << texto.mid(en).toStdString();
+                break;
+            }
+            en += valores.size();
+            const QStringList campos = Campos(texto, en);
+            const auto campo = [&](const char *nombre) {
+                for (qsizetype i = 0; i < columnas.size() && i < campos.size(); ++i)
+                    if (columnas[i].compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+                        return SinComillas(campos[i]);
+                return QString();
+            };
+            diario.filas.push_back({campo("Cuenta"), campo("[DEBE-HABER]"), campo("Importe"), campo("CABImporte")});
+        }
+        for (auto m = kUpdate.globalMatch(texto); m.hasNext();) {
+            const auto hallado = m.next();
+            diario.sumandos.push_back({SinComillas(hallado.captured(2)), hallado.captured(3), hallado.captured(1), {}});
+        }
+    }
+    return diario;
+}
+
+// An amount as written ("-12.5", "1000000000000.0003"), exactly.
+Currency Monto(const QString &texto)
+{
+    static const QRegularExpression kForma(QStringLiteral(R"(^(-?)(\d+)(?:\.(\d{1,4}))?$)"));
+    const QRegularExpressionMatch m = kForma.match(texto);
+    EXPECT_TRUE(m.hasMatch()) << texto.toStdString();
+    const std::int64_t escalado = m.captured(2).toLongLong() * 10000
+                                  + m.captured(3).leftJustified(4, QLatin1Char('0')).toLongLong();
+    return Currency::fromScaled(m.captured(1).isEmpty() ? escalado : -escalado);
+}
+
+// Many small amounts, each on an article and a stock account of its own.
+constexpr int kPequenos = 100;
+
+QString Pequeno(int i)
+{
+    return QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+std::vector<FilaDeGrilla> Pequenos(const char *costo)
+{
+    std::vector<FilaDeGrilla> lineas;
+    for (int i = 0; i < kPequenos; ++i)
+        lineas.push_back(Linea(Pequeno(i),
+                               QStringLiteral("1"),
+                               {{ColAux38, QString::fromLatin1(costo)}, {AuxPrecioSinIVA, QStringLiteral("0")}}));
+    return lineas;
+}
+
+struct CasoExacto
+{
+    const char *nombre;
+    std::vector<FilaDeGrilla> (*lineas)();
+    const char *total;               // the entry's total, as written
+    std::vector<const char *> filas; // collected: "account side amount" of each row, as written
+};
+
+const CasoExacto kCasosExactos[] = {
+    {"two amounts near 10^12 on one account and 0.0001 on another",
+     [] {
+         return std::vector<FilaDeGrilla>{Valorada("A1", "1", "500000000000.0001"),
+                                          Valorada("A2", "1", "0.0001"),
+                                          Valorada("A3", "1", "500000000000.0001")};
+     },
+     "1000000000000.0003",
+     {"5.1.07 D 1000000000000.0003", "1.3.01 H 1000000000000.0002", "1.3.02 H 0.0001"}},
+    {"10^12 on one account and 0.0001 on each of many",
+     [] {
+         std::vector<FilaDeGrilla> lineas{Valorada("A1", "1", "1000000000000")};
+         for (const FilaDeGrilla &linea : Pequenos("0.0001"))
+             lineas.push_back(linea);
+         return lineas;
+     },
+     "1000000000000.01",
+     {}},
+    {"many small amounts alone", [] { return Pequenos("0.0007"); }, "0.07", {}},
+};
+
+void PrintTo(const CasoExacto &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class AsientoExacto : public Asiento, public ::testing::WithParamInterface<std::tuple<CasoExacto, bool>>
+{
+protected:
+    void SetUp() override
+    {
+        Asiento::SetUp();
+        RegistrosConAsientos();
+        // A1 and A3 on one stock account, A2 on another.
+        Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET cuentacontableC = CASE LTRIM(IDARTICULO) WHEN 'A2' THEN "
+                               "'1.3.02' ELSE '1.3.01' END WHERE LTRIM(IDARTICULO) IN ('A1', 'A2', 'A3')"));
+        QStringList articulos;
+        for (int i = 0; i < kPequenos; ++i)
+            articulos << QStringLiteral("(%1, 'PIEZA', '  UN', 1, '1.4.%2')")
+                             .arg(TextoSQL(Codigo(Pequeno(i))))
+                             .arg(i, 4, 10, QLatin1Char('0'));
+        Ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, costo, "
+                               "cuentacontableC) VALUES ")
+                + articulos.join(QStringLiteral(", ")));
+    }
+};
+
+// Whatever its amounts, an entry balances to the last decimal on either
+// path: its debits are its credits, and each of its rows carries that total.
+// Read from the statements' text, not from the engine, whose storage may
+// round the amounts.
+TEST_P(AsientoExacto, DebitsEqualCreditsToTheLastDecimal)
+{
+    const auto &[c, recoge] = GetParam();
+    Grilla(c.lineas());
+    enviadas.clear();
+    PosteaYGraba(Comprobante{}, recoge);
+    EXPECT_FALSE(hayError);
+    const DiarioEscrito diario = DiarioDe(enviadas);
+    EXPECT_FALSE(diario.filas.empty());
+    Currency debe, haber;
+    for (const auto *lista : {&diario.filas, &diario.sumandos}) {
+        for (const RenglonEscrito &r : *lista) {
+            EXPECT_TRUE(r.lado == QLatin1String("D") || r.lado == QLatin1String("H")) << r.lado.toStdString();
+            (r.lado == QLatin1String("D") ? debe : haber) += Monto(r.importe);
+        }
+    }
+    EXPECT_EQ(NumeroSQL(debe), QString::fromLatin1(c.total));
+    EXPECT_EQ(NumeroSQL(haber), QString::fromLatin1(c.total));
+    for (const RenglonEscrito &r : diario.filas)
+        EXPECT_EQ(r.cabImporte, QString::fromLatin1(c.total)) << r.cuenta.toStdString();
+    if (recoge && !c.filas.empty()) {
+        QStringList filas;
+        for (const RenglonEscrito &r : diario.filas)
+            filas << r.cuenta.trimmed() + QLatin1Char(' ') + r.lado + QLatin1Char(' ') + r.importe;
+        QStringList esperadas;
+        for (const char *fila : c.filas)
+            esperadas << QString::fromLatin1(fila);
+        EXPECT_EQ(filas, esperadas);
+        EXPECT_TRUE(diario.sumandos.empty());
+    }
+    EXPECT_EQ(operador.requests().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos,
+                         AsientoExacto,
+                         ::testing::Combine(::testing::ValuesIn(kCasosExactos), ::testing::Bool()),
+                         PorCamino());
 
 // Past 500 articles the account query names them in one IN list: a chain of
 // ORs that long is deeper than the embedded engine parses, and the voucher
