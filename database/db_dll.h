@@ -181,6 +181,13 @@ private:
 // The program's one connection object, created on first use.
 DB_Dll &gDB();
 
+// One value of a connection string ("Key=value;"), written so that the
+// connection's parser reads it back whole: as it stands when it would read
+// so; else, when it holds ";", has blanks at either end or opens with a
+// quote or "{", between double quotes, or single ones when it holds a double
+// quote and no single one, or double ones with each double quote doubled.
+QString ValorCadenaConexion(const QString &valor);
+
 // Whether EjecutaConsultaSQL keeps this failure to itself, leaving it in the
 // connection's Errors for the caller: the four provider numbers it does not
 // show, and a refused truncation.

@@ -14,19 +14,21 @@ namespace {
 const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
 // Builds gConnString from the object's variables: Oracle when the server holds "#".
+// Each value is quoted as the string's grammar needs (ValorCadenaConexion).
 void ArmaCadenaConexion(DB_Dll &db)
 {
     if (db.gServidor.contains(QLatin1Char('#'))) {
-        db.gConnString = QStringLiteral("Provider=") + kProveedorOracle + QStringLiteral(";Data Source=") + db.gDBName
-                         + QStringLiteral(";User Id=") + db.gUsuario + QStringLiteral(";Password=") + db.gUserPassWord
-                         + QStringLiteral(";");
+        db.gConnString = QStringLiteral("Provider=") + kProveedorOracle + QStringLiteral(";Data Source=")
+                         + ValorCadenaConexion(db.gDBName) + QStringLiteral(";User Id=")
+                         + ValorCadenaConexion(db.gUsuario) + QStringLiteral(";Password=")
+                         + ValorCadenaConexion(db.gUserPassWord) + QStringLiteral(";");
         return;
     }
     QString s = QStringLiteral("PROVIDER=") + db.pSQLOLEDB() + QStringLiteral(";");
-    s += QStringLiteral("Server=") + db.gServidor + QStringLiteral(";");
-    s += QStringLiteral("Database =") + db.gDBName + QStringLiteral(";");
-    s += QStringLiteral("UId=") + db.gUsuario + QStringLiteral(";");
-    s += QStringLiteral("Pwd=") + db.gUserPassWord + QStringLiteral(";");
+    s += QStringLiteral("Server=") + ValorCadenaConexion(db.gServidor) + QStringLiteral(";");
+    s += QStringLiteral("Database =") + ValorCadenaConexion(db.gDBName) + QStringLiteral(";");
+    s += QStringLiteral("UId=") + ValorCadenaConexion(db.gUsuario) + QStringLiteral(";");
+    s += QStringLiteral("Pwd=") + ValorCadenaConexion(db.gUserPassWord) + QStringLiteral(";");
     s += db.gExtended;
     db.gConnString = s;
 }
@@ -72,6 +74,24 @@ bool TieneTablasDelSistema(DB_Dll &db)
 }
 
 } // namespace
+
+QString ValorCadenaConexion(const QString &valor)
+{
+    // The parser takes a value that opens with a quote or "{" (after blanks)
+    // as quoted, ends a plain one at the first ";" and trims its ends.
+    const bool aparte = !valor.isEmpty()
+                        && (valor.front().isSpace() || valor.back().isSpace() || valor.front() == QLatin1Char('"')
+                            || valor.front() == QLatin1Char('\'') || valor.front() == QLatin1Char('{'));
+    if (!aparte && !valor.contains(QLatin1Char(';')))
+        return valor;
+    if (!valor.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + valor + QLatin1Char('"');
+    if (!valor.contains(QLatin1Char('\'')))
+        return QLatin1Char('\'') + valor + QLatin1Char('\'');
+    QString doblado = valor;
+    doblado.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doblado + QLatin1Char('"');
+}
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, std::int32_t lCursor, const QString &ConnString, bool ValidaAdmin)
 {

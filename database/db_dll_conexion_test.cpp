@@ -1,6 +1,7 @@
 #include "database/db_dll.h"
 
 #include "database/frm_acceso.h"
+#include "platform/ado/connection_string.h"
 #include "tests/support/empresa.h"
 
 #include <QComboBox>
@@ -64,6 +65,128 @@ TEST_F(OpenServerTest, BuildsTheConnectionString)
         EXPECT_EQ(db.gProveedor, QStringLiteral("SQLOLEDB"));
         EXPECT_FALSE(db.gOpenFlag);
     }
+}
+
+// A value typed in the login dialog, as it stands in the connection string
+// built from it: as typed when the string's parser reads it back so; else
+// quoted as the grammar asks ("..." with "" for ", or '...').
+struct CasoValor
+{
+    const char *nombre;
+    const char *valor;
+    const char *escrito;
+};
+
+const CasoValor kValores[] = {
+    {"plain", "pw", "pw"},
+    {"empty", "", ""},
+    {"a ; inside", "ab;cd", "\"ab;cd\""},
+    {"a leading ' and a ;", "'ab;", "\"'ab;\""},
+    {"a leading '", "'ab", "\"'ab\""},
+    {"a ' inside", "a'b", "a'b"},
+    {"a leading {", "{ab}", "\"{ab}\""},
+    {"braces inside", "a{b}c", "a{b}c"},
+    {"a leading }", "}ab", "}ab"},
+    {"a leading \"", "\"ab", "'\"ab'"},
+    {"a \" inside", "a\"b", "a\"b"},
+    {"two \" alone", "\"\"", "'\"\"'"},
+    {"a leading \", a ' and a ;", "\"a'b;", "\"\"\"a'b;\""},
+    {"a leading ', a \" and a ;", "'a\"b;", "\"'a\"\"b;\""},
+    {"an =", "a=b", "a=b"},
+    {"a key of its own after a ;", "x;Server=otro;Database =otra", "\"x;Server=otro;Database =otra\""},
+    {"blanks at either end", " ab ", "\" ab \""},
+    {"a blank at the end", "ab ", "\"ab \""},
+    {"a tab in front", "\tab", "\"\tab\""},
+    {"only blanks", "  ", "\"  \""},
+    {"a blank in front of a quote", " 'ab", "\" 'ab\""},
+    {"blanks inside", "a b  c", "a b  c"},
+    {"Latin letters", "contraseña", "contraseña"},
+};
+
+// Each value in the user's and in the password's place, on the SQL Server
+// and on the Oracle string: the built string reads back, through the
+// connection's own parser, as the value typed, and adds no key.
+TEST_F(OpenServerTest, ATypedUserOrPasswordReadsBackWhole)
+{
+    struct Plataforma
+    {
+        const char *nombre;
+        const char *servidor;
+        const char *armado; // %1 user, %2 password, as they stand
+        const char *usuario;
+        const char *clave;
+        QStringList claves; // the keys the string holds
+    };
+    const Plataforma plataformas[] = {
+        {"SQL Server",
+         "SRV",
+         "PROVIDER=SQLOLEDB;Server=SRV;Database =DB;UId=%1;Pwd=%2;",
+         "UID",
+         "PWD",
+         {"DATABASE", "PROVIDER", "PWD", "SERVER", "UID"}},
+        {"Oracle",
+         "OR#CL",
+         "Provider=OraOLEDB.Oracle.1;Data Source=DB;User Id=%1;Password=%2;",
+         "USER ID",
+         "PASSWORD",
+         {"DATA SOURCE", "PASSWORD", "PROVIDER", "USER ID"}},
+    };
+    for (const Plataforma &p : plataformas) {
+        for (const CasoValor &c : kValores) {
+            for (const bool enClave : {false, true}) {
+                SCOPED_TRACE(std::string(p.nombre) + ", " + c.nombre + (enClave ? ", password" : ", user"));
+                ReiniciaConexion();
+                operador.clear();
+                operador.answer(ui::vbNo);
+                DB_Dll &db = gDB();
+                const QString valor = QString::fromUtf8(c.valor);
+                const QString escrito = QString::fromUtf8(c.escrito);
+                db.gServidor = QString::fromUtf8(p.servidor);
+                db.gDBName = QStringLiteral("DB");
+                db.gUsuario = enClave ? QStringLiteral("sa") : valor;
+                db.gUserPassWord = enClave ? valor : QStringLiteral("pw");
+                db.OpenServerADODB(false, 3, QString(), false);
+                EXPECT_EQ(db.gConnString,
+                          QString::fromUtf8(p.armado).arg(enClave ? QStringLiteral("sa") : escrito,
+                                                          enClave ? escrito : QStringLiteral("pw")));
+                const ado::ConnectionString leida(db.gConnString);
+                EXPECT_EQ(leida.value(QString::fromLatin1(p.usuario)), enClave ? QStringLiteral("sa") : valor);
+                EXPECT_EQ(leida.value(QString::fromLatin1(p.clave)), enClave ? valor : QStringLiteral("pw"));
+                EXPECT_EQ(QStringList(leida.values().keys()), p.claves);
+                EXPECT_EQ(leida.value(QStringLiteral("DATABASE")) + leida.value(QStringLiteral("DATA SOURCE")),
+                          QStringLiteral("DB"));
+                EXPECT_FALSE(db.gOpenFlag);
+            }
+        }
+    }
+}
+
+// The boxes of the dialog reach the connection whole: a password that holds
+// ";" and opens with a quote leaves the database and the user as they were
+// typed, and the connection opens.
+TEST_F(OpenServerTest, ThePasswordTypedInTheDialogReachesTheConnectionWhole)
+{
+    const QString base = empresa.path();
+    const QString clave = QStringLiteral("'ab;Database =/otra.db;");
+    operador.drive([base, clave](QDialog &d) {
+        auto &f = static_cast<frmAcceso &>(d);
+        f.TxtServidor->setText(QStringLiteral("sqlite"));
+        f.TxtDbName->setText(base);
+        f.TxtUserId->setText(QStringLiteral(" ana"));
+        f.TxtUserPassword->setText(clave);
+        f.bcAceptar_Click();
+    });
+    DB_Dll &db = gDB();
+    db.OpenServerADODB(true, 3, QString(), false);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gConnString,
+              QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=\" ana\";Pwd=\"%2\";").arg(base, clave));
+    const ado::ConnectionString leida(db.gConnString);
+    EXPECT_EQ(leida.value(QStringLiteral("PWD")), clave);
+    EXPECT_EQ(leida.value(QStringLiteral("UID")), QStringLiteral(" ana"));
+    EXPECT_EQ(leida.value(QStringLiteral("DATABASE")), base);
+    EXPECT_EQ(db.gCnn().State(), ado::adStateOpen);
+    EXPECT_EQ(operador.unexpected(), 0);
 }
 
 TEST_F(OpenServerTest, ReadyStringOpensUnchanged)

@@ -159,9 +159,10 @@ void InicializaSistema(bool &ArmaParametros,
             if (!servidor.trimmed().isEmpty() && servidor.startsWith(QLatin1Char('#'))) {
                 servidor = servidor.mid(1);
                 if (CadenaConexion.isEmpty())
-                    CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base
-                                     + QStringLiteral(";User Id=") + usuario + QStringLiteral(";Password=") + clave
-                                     + QStringLiteral(";");
+                    CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=")
+                                     + ValorCadenaConexion(base) + QStringLiteral(";User Id=")
+                                     + ValorCadenaConexion(usuario) + QStringLiteral(";Password=")
+                                     + ValorCadenaConexion(clave) + QStringLiteral(";");
             }
         });
         steps([&] {

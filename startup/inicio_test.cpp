@@ -324,6 +324,8 @@ struct OracleCase
     const char *nombre;
     const char *cadenaInicial;
     const char *cadenaFinal;
+    const char *usuario = "u1";
+    const char *clave = "p1";
 };
 
 TEST_F(InicializaSistemaTest, OracleServerBuildsTheOracleStringUnlessOneIsReady)
@@ -331,6 +333,12 @@ TEST_F(InicializaSistemaTest, OracleServerBuildsTheOracleStringUnlessOneIsReady)
     const OracleCase cases[] = {
         {"no ready string", "", "Provider=OraOLEDB.Oracle.1;Data Source=DB;User Id=u1;Password=p1;"},
         {"a ready string is kept", "Provider=Otro;", "Provider=Otro;"},
+        // A value the string's parser would read otherwise is quoted.
+        {"a user and a password that open with { and '",
+         "",
+         "Provider=OraOLEDB.Oracle.1;Data Source=DB;User Id=\"{u1}\";Password=\"'p1\";",
+         "{u1}",
+         "'p1"},
     };
     for (const OracleCase &c : cases) {
         SCOPED_TRACE(c.nombre);
@@ -341,7 +349,11 @@ TEST_F(InicializaSistemaTest, OracleServerBuildsTheOracleStringUnlessOneIsReady)
         operador.answer(ui::vbNo);
         bool arma = false;
         QString cadena = QString::fromUtf8(c.cadenaInicial);
-        InicializaSistema(arma, QStringLiteral("@Server=#ORCL; @DbName=DB; @Usuario=u1; @Password=p1;"), cadena, 3);
+        InicializaSistema(arma,
+                          QStringLiteral("@Server=#ORCL; @DbName=DB; @Usuario=%1; @Password=%2;")
+                              .arg(QString::fromUtf8(c.usuario), QString::fromUtf8(c.clave)),
+                          cadena,
+                          3);
         EXPECT_EQ(cadena, QString::fromUtf8(c.cadenaFinal));
         EXPECT_EQ(gDB().gServidor, QStringLiteral("ORCL"));
         EXPECT_EQ(gDB().gConnString, QString::fromUtf8(c.cadenaFinal));
