@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,38 +137,83 @@ TEST_F(SqliteDb, LikeFoldsCaseAsTheComparisonsDo)
     EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE C LIKE 'ab%'AND N = 4"), 1);
 }
 
-TEST_F(SqliteDb, TextOrdersAsQtComparesWithoutCase)
+// The server's Spanish order, case-insensitive and accent-sensitive: base
+// letters first (ñ its own letter after n), an accent only between texts
+// otherwise the same, case and trailing blanks never. Through the engine:
+// ORDER BY, GROUP BY, DISTINCT, MIN/MAX, "<" and "=" on an index, TOP n.
+TEST_F(SqliteDb, TextSortsAsTheServersSpanishCollation)
 {
-    // Pairs where ASCII and other letters meet at different places; the
-    // order must be that of the whole texts compared without case.
-    const std::pair<const char *, const char *> pairs[] = {
-        {"abc", "ABD"},
-        {"Ñandú", "ñANDÚ  "},
-        {"aÑ", "AÑ"},
-        {"az", "añ"},
-        {"b", "ñ"},
-        {"añb", "AÑC"},
-        {"a", "añ"},
-        {"[", "a"},
-        {"A", "["},
-        {"é", "E"},
-        {"x é", "X É"},
-        {"ab", "abc  "},
+    struct Grupo
+    {
+        const char *nombre;
+        std::vector<const char *> textos; // equal to each other
     };
-    for (const auto &[a, b] : pairs) {
-        SCOPED_TRACE(std::string(a) + " / " + b);
-        const QString left = QString::fromUtf8(a), right = QString::fromUtf8(b);
-        auto trimmed = [](QString s) {
-            while (s.endsWith(' '))
-                s.chop(1);
-            return s;
-        };
-        const int c = QString::compare(trimmed(left), trimmed(right), Qt::CaseInsensitive);
-        const long long expected = c < 0 ? -1 : c > 0 ? 1 : 0;
-        const QString sql
-            = QStringLiteral("SELECT CASE WHEN '%1' = '%2' THEN 0 WHEN '%1' < '%2' THEN -1 ELSE 1 END").arg(left, right);
-        EXPECT_EQ(scalar(sql).toLong(), expected);
+    // In ascending order.
+    const Grupo grupos[] = {
+        {"empty and blanks", {"", "  "}},
+        {"a symbol before digits", {"{"}},
+        {"digits one by one", {"10"}},
+        {"", {"9"}},
+        {"case and trailing blanks", {"a", "A", "a  "}},
+        {"an accent after the plain letter", {"á", "Á"}},
+        {"a blank before letters", {"a b"}},
+        {"", {"ab", "AB  "}},
+        {"an accent only when the letters tie", {"Ábaco", "ábaco"}},
+        {"", {"abeto", "ABETO"}},
+        {"ñ after the letters before it", {"añb", "AÑB"}},
+        {"", {"AÑC"}},
+        {"ñ before z", {"az"}},
+        {"", {"b"}},
+        {"", {"e", "E"}},
+        {"", {"é", "É"}},
+        {"ñ after every n", {"nz"}},
+        {"", {"ñ", "Ñ"}},
+        {"", {"Ñandú", "ñANDÚ  "}},
+        {"", {"Oso"}},
+        {"", {"Zeta", "ZETA"}},
+    };
+    cn.Execute("CREATE TABLE dbo.L (ID int NOT NULL PRIMARY KEY, G int NOT NULL, C varchar(20) NOT NULL)\r\n"
+               "CREATE INDEX IX_L_C ON dbo.L (C)");
+    QStringList esperados; // every text, in the order of the list
+    for (const Grupo &grupo : grupos)
+        for (const char *t : grupo.textos)
+            esperados << QString::fromUtf8(t);
+    // Written last first, so that no order comes from the writing.
+    for (int g = int(std::size(grupos)) - 1, id = int(esperados.size()) - 1; g >= 0; --g) {
+        for (auto t = grupos[g].textos.rbegin(); t != grupos[g].textos.rend(); ++t, --id)
+            cn.Execute(QStringLiteral("INSERT INTO L (ID, G, C) VALUES (%1, %2, '%3')")
+                           .arg(id)
+                           .arg(g)
+                           .arg(QString::fromUtf8(*t)));
     }
+    auto lista = [&](const QString &sql) {
+        Recordset rs;
+        rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList filas;
+        for (; !rs.Eof(); rs.MoveNext())
+            filas << rs.Fields(0).Value().toString();
+        return filas;
+    };
+    EXPECT_EQ(lista("SELECT C FROM L ORDER BY C, ID"), esperados);
+    EXPECT_EQ(lista("SELECT G FROM L GROUP BY C ORDER BY C").join(' '),
+              lista("SELECT DISTINCT G FROM L ORDER BY G").join(' '));
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT C) FROM L"), int(std::size(grupos)));
+    EXPECT_EQ(count("SELECT G FROM L WHERE C = (SELECT MAX(C) FROM L)"), int(std::size(grupos)) - 1);
+    EXPECT_EQ(count("SELECT G FROM L WHERE C = (SELECT MIN(C) FROM L WHERE C <> '')"), 1);
+    int antes = 0; // rows in the groups before
+    for (int g = 0; g < int(std::size(grupos)); ++g) {
+        const Grupo &grupo = grupos[g];
+        SCOPED_TRACE(std::string(grupo.nombre) + " [" + grupo.textos[0] + "]");
+        const QString t = QString::fromUtf8(grupo.textos[0]);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM L WHERE C < '%1'").arg(t)), antes);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM L WHERE C = '%1'").arg(t)), int(grupo.textos.size()));
+        EXPECT_EQ(lista(QStringLiteral("SELECT TOP 3 C FROM L WHERE C >= '%1' ORDER BY C, ID").arg(t)),
+                  esperados.mid(antes, 3));
+        antes += int(grupo.textos.size());
+    }
+    // LIKE is as accent-sensitive as "=": 'a%' finds no 'ábaco', as on the server.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM L WHERE C LIKE 'a%'"), 12);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM L WHERE C LIKE 'á%'"), 4);
 }
 
 TEST_F(SqliteDb, FunctionsKeepTheServersMeaning)

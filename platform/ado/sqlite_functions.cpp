@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite_functions.h"
 
 #include "platform/ado/sqlite_checks.h"
+#include "platform/ado/sqlite_collation.h"
 #include "platform/ado/sqlite_datetime.h"
 #include "platform/ado/sqlite_dialect.h"
 
@@ -28,42 +29,7 @@ int rtrimmedLength(const char *s, int n)
 
 int compareText(void *, int na, const void *va, int nb, const void *vb)
 {
-    const auto *a = static_cast<const unsigned char *>(va);
-    const auto *b = static_cast<const unsigned char *>(vb);
-    na = rtrimmedLength(reinterpret_cast<const char *>(a), na);
-    nb = rtrimmedLength(reinterpret_cast<const char *>(b), nb);
-    // Byte by byte while both sides are ASCII: the first difference there
-    // decides as the full compare would, case folded the same way.
-    const int n = std::min(na, nb);
-    int i = 0;
-    // Equal ASCII runs eight bytes at a time: keys mostly share their start.
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y || ((x | y) & kHigh) != 0)
-            break;
-    }
-    for (; i < n; ++i) {
-        int ca = a[i], cb = b[i];
-        if ((ca | cb) >= 0x80)
-            break;
-        if (ca == cb)
-            continue;
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 32;
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 32;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (i == n)
-        return na == nb ? 0 : (na < nb ? -1 : 1);
-    // From the first character beyond ASCII on, as Qt compares without regard to case.
-    const int c = QString::compare(QString::fromUtf8(reinterpret_cast<const char *>(a) + i, na - i),
-                                   QString::fromUtf8(reinterpret_cast<const char *>(b) + i, nb - i),
-                                   Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sqlite_collation::compare(static_cast<const char *>(va), na, static_cast<const char *>(vb), nb);
 }
 
 QString argText(sqlite3_value *v)

@@ -1,5 +1,7 @@
 #include "platform/ado/sqlite_upgrade.h"
 
+#include "platform/ado/sqlite_collation.h"
+
 #include <sqlite3.h>
 
 #include <iterator>
@@ -16,6 +18,7 @@ struct Step
 // In the order of their forms; a new step goes at the end with the next number.
 constexpr Step kSteps[] = {
     {0, nullptr},
+    {2, sqlite_collation::reindexText},
 };
 
 int formOf(sqlite3 *db)
