@@ -31,7 +31,11 @@ const char *const kConsultas[] = {
     "SELECT TC, COUNT(*) FROM V_MV_CPTE GROUP BY TC ORDER BY TC",
     "SELECT COUNT(*) FROM VT_CLIENTES WHERE RAZON_SOCIAL LIKE '%s%'",
     "SELECT LEN('ab  '), CHARINDEX('b', 'abc'), SUBSTRING('abcdef', 2, 3), upper('ñandú')",
+    "SELECT column1 FROM (VALUES ('Zeta'), ('Ábaco'), ('abeto'), ('Ñandú'), ('Oso')) ORDER BY column1 COLLATE SQLTEXT",
 };
+
+// The server's Spanish order, as the last statement above lists it.
+const char *const kOrdenDelServidor = "Ábaco\nabeto\nÑandú\nOso\nZeta\n";
 
 // What a statement answers on a handle with the program's collation and
 // functions, written as the shell lists it: a line a row, values between "|".
@@ -150,6 +154,7 @@ TEST_F(ClientesSqlite, TheShellWithTheExtensionChecksAndReadsEveryTableAndView)
     const Corrida lectura = Shell(base(), {carga}, cuentas.join(QStringLiteral(";\n")) + QStringLiteral(";\n"));
     EXPECT_EQ(lectura.codigo, 0) << lectura.errores.toStdString();
     EXPECT_EQ(lectura.salida, ComoElPrograma(base(), cuentas));
+    EXPECT_TRUE(lectura.salida.endsWith(QString::fromUtf8(kOrdenDelServidor))) << lectura.salida.toStdString();
 }
 
 TEST_F(ClientesSqlite, TheOdbcDriverWithLoadExtChecksAndReadsEveryTableAndView)

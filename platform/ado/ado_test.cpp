@@ -2,12 +2,14 @@
 #include "platform/ado/recording_provider.h"
 #include "platform/ado/sqlite_checks.h"
 #include "platform/ado/sqlite_functions.h"
+#include "platform/ado/sqlite_upgrade.h"
 #include "platform/runtime/vberror.h"
 #include "tests/support/base_prueba.h"
 #include "tests/support/error_provocado.h"
 #include "tests/support/impresion_qt.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -1687,6 +1689,68 @@ TEST_F(DemoDb, DemoDataHasUsersConfigurationAndFixedWidthCodes)
     EXPECT_EQ(count("SELECT COUNT(*) FROM V_MV_CPTE WHERE LEN(IDCOMPROBANTE) <> 13"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE SUBSTRING(IDARTICULO, 1, 1) <> ' '"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SS_MA_CUENTAS"), 0);
+}
+
+// A file written under the earlier text order (code points after folding)
+// holds its indexes in that order; opened, it answers in the new one.
+TEST(SqliteUpgrade, AFileIndexedInTheEarlierTextOrderAnswersRightOnceOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anterior.db"));
+    sqlite3 *h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+    sqlite3_create_collation(h, "SQLTEXT", SQLITE_UTF8, nullptr, [](void *, int na, const void *a, int nb, const void *b) {
+        const auto trimmed = [](const void *p, int n) {
+            return QString::fromUtf8(static_cast<const char *>(p), n).remove(QRegularExpression(" +$"));
+        };
+        return QString::compare(trimmed(a, na), trimmed(b, nb), Qt::CaseInsensitive);
+    });
+    ASSERT_EQ(sqlite3_exec(h,
+                           "CREATE TABLE CLIENTES (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(20) COLLATE SQLTEXT NOT "
+                           "NULL UNIQUE);"
+                           "INSERT INTO CLIENTES VALUES (1, 'Zeta'), (2, 'Ábaco'), (3, 'abeto'), (4, 'Ñandú'), "
+                           "(5, 'Oso'), (6, 'a'), (7, 'á');",
+                           nullptr,
+                           nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(h);
+    sqlite3_close(h);
+
+    Connection cn;
+    cn.setCursorLocation(ado::adUseClient);
+    cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=ADMIN;Pwd=;").arg(path));
+    auto lista = [&](const char *sql) {
+        Recordset rs;
+        rs.Open(QString::fromUtf8(sql), cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList filas;
+        for (; !rs.Eof(); rs.MoveNext())
+            filas << rs.Fields(0).Value().toString();
+        return filas.join(' ');
+    };
+    // Each on the index: a range, an equality and the first rows in order.
+    EXPECT_EQ(lista("SELECT NOMBRE FROM CLIENTES WHERE NOMBRE >= 'a' AND NOMBRE < 'b' ORDER BY NOMBRE"),
+              QString::fromUtf8("a á Ábaco abeto"));
+    EXPECT_EQ(lista("SELECT ID FROM CLIENTES WHERE NOMBRE = 'ÑANDÚ'"), "4");
+    EXPECT_EQ(lista("SELECT TOP 3 NOMBRE FROM CLIENTES WHERE NOMBRE > 'abeto' ORDER BY NOMBRE"),
+              QString::fromUtf8("Ñandú Oso Zeta"));
+    EXPECT_EQ(lista("SELECT MIN(NOMBRE) FROM CLIENTES WHERE NOMBRE > 'a'"), QString::fromUtf8("á"));
+    cn.Close();
+
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+    ado::registerSqlServerFunctions(h);
+    const auto pragma = [&](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        const QString valor = sqlite3_step(st) == SQLITE_ROW
+                                  ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
+                                  : QString();
+        sqlite3_finalize(st);
+        return valor;
+    };
+    EXPECT_EQ(pragma("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(pragma("PRAGMA user_version"), QString::number(ado::sqlite_upgrade::currentForm()));
+    sqlite3_close(h);
 }
 
 TEST(RecordingProvider, RecordsCallsAndAnswersScriptedErrors)
