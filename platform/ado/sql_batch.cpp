@@ -168,11 +168,15 @@ void splitBatch(const QString &s, const std::function<void(const Lexemes &)> &st
     Significant sig;
     bool any = false; // it has a significant lexeme
     int depth = 0;
+    // BEGIN ... END blocks (not BEGIN TRAN) open, and CASE ... END within them:
+    // a block is one statement with those inside it.
+    int blocks = 0, cases = 0;
     auto finish = [&] {
         if (any)
             statement(cur);
         cur.clear();
         any = false;
+        blocks = cases = 0;
     };
     bool atLineStart = true;
     SqlLexer lexer(s);
@@ -183,25 +187,45 @@ void splitBatch(const QString &s, const std::function<void(const Lexemes &)> &st
                 ++depth;
             } else if (c == ')') {
                 depth = std::max(0, depth - 1);
-            } else if (c == ';' && depth == 0) {
+            } else if (c == ';' && depth == 0 && blocks == 0) {
                 finish();
                 continue;
             }
         }
         if (l.newline)
             atLineStart = true;
+        if (l.kind == SqlLexeme::Word && (l.end - l.at == 3 || l.end - l.at == 4 || l.end - l.at == 5)) {
+            if (isWord(s, l, "BEGIN")) {
+                SqlLexer ahead = lexer;
+                Lexeme a{SqlLexeme::Space};
+                while (ahead.next(a) && !a.significant()) {
+                }
+                if (!isWord(s, a, "TRAN") && !isWord(s, a, "TRANSACTION") && !isWord(s, a, "DISTRIBUTED"))
+                    ++blocks;
+            } else if (blocks > 0 && isWord(s, l, "CASE")) {
+                ++cases;
+            } else if (blocks > 0 && isWord(s, l, "END")) {
+                --(cases > 0 ? cases : blocks);
+            }
+        }
         if (l.kind == SqlLexeme::Word && atLineStart && depth == 0) {
             // GO alone on its line ends the batch's statement.
             if (isWord(s, l, "GO")) {
                 SqlLexer ahead = lexer;
-                Lexeme a{SqlLexeme::Space}, b{SqlLexeme::Space};
-                if (!ahead.next(a) || a.newline || (a.kind == SqlLexeme::Comment && (!ahead.next(b) || b.newline))) {
+                Lexeme a{SqlLexeme::Space};
+                bool alone = true; // blanks and comments up to the line's end
+                while (ahead.next(a) && !a.newline)
+                    if (a.significant()) {
+                        alone = false;
+                        break;
+                    }
+                if (alone) {
                     finish();
                     atLineStart = false;
                     continue;
                 }
             }
-            if (isStatementStarter(s, l) && !continues(s, cur, l, sig))
+            if (blocks == 0 && isStatementStarter(s, l) && !continues(s, cur, l, sig))
                 finish();
         }
         if (l.significant()) {
