@@ -1193,7 +1193,8 @@ TEST_F(SqliteDb, KeptStatementsReportTheirErrorsAndHoldNothingOpen)
         EXPECT_EQ(e.Description, "no such table: NO_SUCH_TABLE");
         e = RaisedError([&] { cn.Execute("SELECT * FROM T WHERE C = 'a' 'b'"); });
         EXPECT_EQ(e.Number, ado::DB_E_ERRORSINCOMMAND);
-        EXPECT_EQ(e.Description, "near \"'b'\": syntax error");
+        EXPECT_EQ(e.Description, "Incorrect syntax near 'b'.");
+        EXPECT_EQ(e.NativeError, 102);
     }
     // A transaction across calls commits after statements that read and failed.
     cn.Execute("BEGIN TRANSACTION\r\nINSERT INTO T (C) VALUES ('b')");

@@ -2,6 +2,7 @@
 
 #include "platform/ado/sql_batch.h"
 #include "platform/ado/sql_lexer.h"
+#include "platform/ado/sql_parser.h"
 #include "platform/ado/sqlite_datetime.h"
 #include "platform/ado/sqlite_values.h"
 
@@ -24,6 +25,7 @@ struct Token
     QString text; // as written (for String: the content, quotes removed and '' undone; none for Space and Comment)
     bool newline = false; // Space or Comment holding a line break
     int literal = -1;     // String or Number: its place among the batch's literals
+    qsizetype at = 0;     // where it is written
     QString upper() const { return text.toUpper(); }
     bool significant() const { return kind != Space && kind != Comment; }
     bool is(const char *word) const
@@ -59,7 +61,7 @@ Tokens tokensOf(const QString &s, const Lexemes &lexemes, int &literals)
     out.reserve(lexemes.size());
     for (const Lexeme &l : lexemes) {
         const QStringView written = QStringView(s).mid(l.at, l.end - l.at);
-        Token t{l.kind, {}, l.newline};
+        Token t{l.kind, {}, l.newline, -1, l.at};
         switch (l.kind) {
         case Token::Space:
         case Token::Comment:
@@ -114,12 +116,21 @@ std::vector<Sig> significant(const Tokens &toks)
     return out;
 }
 
-// A batch's statements as splitBatch cuts them, as tokens.
-std::vector<Tokens> read(const QString &batch)
+// A statement of a batch as splitBatch cuts it: its tokens and its trees,
+// which the parser read before anything of the batch runs.
+struct Piece
 {
-    std::vector<Tokens> out;
+    Tokens tokens;
+    std::vector<sqlast::Node> trees;
+};
+
+std::vector<Piece> read(const QString &batch)
+{
+    std::vector<Piece> out;
     int literals = 0;
-    splitBatch(batch, [&](const Lexemes &statement) { out.push_back(tokensOf(batch, statement, literals)); });
+    splitBatch(batch, [&](const Lexemes &statement) {
+        out.push_back({tokensOf(batch, statement, literals), sqlparse::parse(batch, statement)});
+    });
     return out;
 }
 
@@ -1407,55 +1418,68 @@ std::optional<DialectStatement> translateStatement(const Tokens &toks, const Dat
         st.kind = first == "COMMIT" ? DialectStatement::Kind::Commit : DialectStatement::Kind::Rollback;
         return st;
     }
-    if (first == "IF") {
-        size_t i = 1;
-        if (i < sig.size() && sig[i].tok->is("NOT")) {
-            st.negate = true;
-            ++i;
-        }
-        if (i + 1 >= sig.size() || !sig[i].tok->is("EXISTS") || !sig[i + 1].tok->punct('('))
-            refuse(QStringLiteral("IF without EXISTS (query)"));
-        const size_t open = i + 1;
-        size_t close = open + 1;
-        while (close < sig.size() && !(sig[close].depth == 0 && sig[close].tok->punct(')')))
-            ++close;
-        if (close >= sig.size())
-            throw DialectError(QStringLiteral("Incorrect syntax near 'EXISTS'."));
-        // Rebuild the inner query and the body from the original tokens.
-        const Token *innerFirst = sig[open + 1].tok;
-        const Token *innerEnd = sig[close].tok;
-        const Token *bodyFirst = close + 1 < sig.size() ? sig[close + 1].tok : nullptr;
-        if (!bodyFirst)
-            throw DialectError(QStringLiteral("Incorrect syntax near ')': IF EXISTS needs a statement."));
-        Tokens inner, body;
-        bool inInner = false, inBody = false;
-        for (const Token &t : toks) {
-            if (&t == innerFirst)
-                inInner = true;
-            if (&t == innerEnd)
-                inInner = false;
-            if (&t == bodyFirst)
-                inBody = true;
-            if (inInner)
-                inner.push_back(t);
-            if (inBody)
-                body.push_back(t);
-        }
-        const std::vector<Sig> innerSig = significant(inner);
-        if (innerSig.empty() || !innerSig.front().tok->is("SELECT"))
-            refuse(QStringLiteral("IF EXISTS without a query"));
-        st.kind = DialectStatement::Kind::IfExists;
-        st.condition = QStringLiteral("SELECT EXISTS (")
-                       + translatePlain(innerSig, dates, bind ? &st.conditionParameters : nullptr) + ')';
-        const std::optional<DialectStatement> inside = translateStatement(body, dates, bind);
-        if (inside)
-            st.body.push_back(*inside);
-        return st;
-    }
     if (first == "EXEC" || first == "EXECUTE" || first == "DECLARE" || first == "PRINT" || first == "GRANT")
         refuse(first);
     st.sql = translatePlain(sig, dates, bind ? &st.parameters : nullptr);
     return st;
+}
+
+// A piece of a batch translated by its trees: an IF governs its one
+// statement (or block) and its ELSE; the statements after it run after it.
+std::optional<DialectStatement> translatePiece(const Piece &piece, const DateColumns &dates, bool bind = false)
+{
+    const auto slice = [&](const sqlast::Node &n) {
+        Tokens out;
+        for (const Token &t : piece.tokens)
+            if (t.at >= n.at && t.at < n.end)
+                out.push_back(t);
+        return out;
+    };
+    using K = sqlast::Node::Kind;
+    std::function<std::optional<DialectStatement>(const sqlast::Node &)> tree;
+    const auto into = [&](const sqlast::Node &n, std::vector<DialectStatement> &to) {
+        for (const sqlast::Node &one : n.kind == K::Block ? n.kids : std::vector<sqlast::Node>{n})
+            if (std::optional<DialectStatement> st = tree(one))
+                to.push_back(std::move(*st));
+    };
+    tree = [&](const sqlast::Node &n) -> std::optional<DialectStatement> {
+        DialectStatement st;
+        if (n.kind == K::Block) {
+            st.kind = DialectStatement::Kind::Block;
+            into(n, st.body);
+            return st;
+        }
+        if (n.kind != K::If)
+            return translateStatement(slice(n), dates, bind);
+        const sqlast::Node *guard = &n.kids[0];
+        st.negate = guard->kind == K::Unary && guard->text == QLatin1String("NOT");
+        if (st.negate)
+            guard = &guard->kids[0];
+        if (guard->kind != K::Exists)
+            refuse(QStringLiteral("IF without EXISTS (query)"));
+        st.kind = DialectStatement::Kind::IfExists;
+        st.condition = QStringLiteral("SELECT EXISTS (")
+                       + translatePlain(significant(slice(guard->kids[0])),
+                                        dates,
+                                        bind ? &st.conditionParameters : nullptr)
+                       + ')';
+        into(n.kids[1], st.body);
+        if (n.kids.size() > 2)
+            into(n.kids[2].kids[0], st.orElse);
+        return st;
+    };
+    if (piece.trees.front().kind == K::Block)
+        refuse(QStringLiteral("BEGIN ... END blocks but as the statement of an IF or its ELSE"));
+    if (piece.trees.size() == 1 && piece.trees.front().kind != K::If)
+        return translateStatement(piece.tokens, dates, bind);
+    if (piece.trees.size() == 1)
+        return tree(piece.trees.front());
+    DialectStatement block;
+    block.kind = DialectStatement::Kind::Block;
+    for (const sqlast::Node &n : piece.trees)
+        if (std::optional<DialectStatement> st = tree(n))
+            block.body.push_back(std::move(*st));
+    return block;
 }
 
 } // namespace
@@ -1498,10 +1522,10 @@ std::vector<DialectStatement> SqliteDialect::translateBatch(const QString &batch
 {
     std::vector<DialectStatement> out;
     DateColumns dates = given;
-    for (const Tokens &statement : read(batch)) {
-        if (std::optional<DialectStatement> st = translateStatement(statement, dates))
+    for (const Piece &statement : read(batch)) {
+        if (std::optional<DialectStatement> st = translatePiece(statement, dates))
             out.push_back(std::move(*st));
-        learnSchema(significant(statement), dates);
+        learnSchema(significant(statement.tokens), dates);
     }
     return out;
 }
@@ -1624,19 +1648,19 @@ BatchReading SqliteDialect::shapeAndStatements(const QString &batch)
 
 namespace {
 
-ReusableBatch translateForReuse(const std::vector<Tokens> &statements, bool reusable, const DateColumns &given)
+ReusableBatch translateForReuse(const std::vector<Piece> &statements, bool reusable, const DateColumns &given)
 {
     ReusableBatch out;
-    for (const Tokens &statement : statements)
-        for (const Token &t : statement)
+    for (const Piece &statement : statements)
+        for (const Token &t : statement.tokens)
             if (t.literal >= 0)
                 out.literals.push_back({t.text, t.kind == Token::String});
     out.reusable = reusable;
     DateColumns dates = given;
-    for (const Tokens &statement : statements) {
-        if (std::optional<DialectStatement> st = translateStatement(statement, dates, out.reusable))
+    for (const Piece &statement : statements) {
+        if (std::optional<DialectStatement> st = translatePiece(statement, dates, out.reusable))
             out.statements.push_back(std::move(*st));
-        learnSchema(significant(statement), dates);
+        learnSchema(significant(statement.tokens), dates);
     }
     out.bound.assign(out.literals.size(), false);
     std::function<void(const DialectStatement &)> mark = [&](const DialectStatement &st) {
@@ -1645,6 +1669,8 @@ ReusableBatch translateForReuse(const std::vector<Tokens> &statements, bool reus
         for (const DialectParameter &p : st.conditionParameters)
             out.bound[size_t(p.literal)] = true;
         for (const DialectStatement &b : st.body)
+            mark(b);
+        for (const DialectStatement &b : st.orElse)
             mark(b);
     };
     for (const DialectStatement &st : out.statements)
@@ -1669,7 +1695,9 @@ ReusableBatch SqliteDialect::translateReusableStatement(const QString &statement
 {
     const Lexemes lexemes = lex(statement);
     int literals = 0;
-    return translateForReuse({tokensOf(statement, lexemes, literals)}, definesNothing(statement, lexemes), dates);
+    return translateForReuse({{tokensOf(statement, lexemes, literals), sqlparse::parse(statement, lexemes)}},
+                             definesNothing(statement, lexemes),
+                             dates);
 }
 
 } // namespace ado

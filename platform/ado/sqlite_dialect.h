@@ -77,13 +77,15 @@ struct DialectStatement
         Begin,    // BEGIN TRAN[SACTION]
         Commit,   // COMMIT [TRAN[SACTION]]
         Rollback, // ROLLBACK [TRAN[SACTION]]
-        IfExists, // runs `body` when `condition` (a SELECT EXISTS) gives 1, or 0 with `negate`
+        IfExists, // runs `body` when `condition` (a SELECT EXISTS) gives 1, or 0 with `negate`; else `orElse`
+        Block,    // runs `body`: BEGIN ... END, or an IF and the statements after it on its line
     };
     Kind kind = Kind::Sql;
     QString sql;
     QString condition;
     bool negate = false;
-    std::vector<DialectStatement> body;                // one statement for IfExists
+    std::vector<DialectStatement> body;                // IfExists: its statement, or its block's
+    std::vector<DialectStatement> orElse;              // IfExists: what its ELSE runs
     std::vector<DialectParameter> parameters;          // of `sql`
     std::vector<DialectParameter> conditionParameters; // of `condition`
 };

@@ -155,6 +155,8 @@ bool SqliteProvider::translate(const QString &sql,
                 s->parameters.insert(s->parameters.end(), st.conditionParameters.begin(), st.conditionParameters.end());
                 for (const DialectStatement &b : st.body)
                     collect(b);
+                for (const DialectStatement &b : st.orElse)
+                    collect(b);
             };
             for (const DialectStatement &st : s->translation.statements)
                 collect(st);

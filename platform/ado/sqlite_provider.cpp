@@ -350,13 +350,23 @@ bool SqliteProvider::run(const DialectStatement &st,
             return false;
         const bool exists = !test.rows.empty() && test.rows[0][0].type() == Variant::Type::Long
                             && test.rows[0][0].rawInteger() != 0;
-        if (exists != st.negate)
-            for (size_t b = 0; b < st.body.size(); ++b)
-                if (!run(
-                        st.body[b], part, [&]() -> const DialectStatement & { return written().body[b]; }, call))
-                    return false;
+        const bool body = exists != st.negate;
+        const std::vector<DialectStatement> &branch = body ? st.body : st.orElse;
+        for (size_t b = 0; b < branch.size(); ++b)
+            if (!run(
+                    branch[b],
+                    part,
+                    [&]() -> const DialectStatement & { return (body ? written().body : written().orElse)[b]; },
+                    call))
+                return false;
         return true;
     }
+    case DialectStatement::Kind::Block:
+        for (size_t b = 0; b < st.body.size(); ++b)
+            if (!run(
+                    st.body[b], part, [&]() -> const DialectStatement & { return written().body[b]; }, call))
+                return false;
+        return true;
     case DialectStatement::Kind::Sql:
         if (call.plan.kept)
             return runKept({*call.plan.kept->parts[part].statement,
@@ -413,7 +423,8 @@ bool SqliteProvider::execute(const QString &sql, Errors &errors, std::int32_t *r
     size_t i = 0;
     while (ok && i < plan.size()) {
         const DialectStatement &st = plan.statement(i);
-        const bool usesSchema = st.kind == DialectStatement::Kind::Sql || st.kind == DialectStatement::Kind::IfExists;
+        const bool usesSchema = st.kind == DialectStatement::Kind::Sql || st.kind == DialectStatement::Kind::IfExists
+                                || st.kind == DialectStatement::Kind::Block;
         // A kept translation is checked against the schema at its first
         // statement that reads tables, under the same lock as that statement
         // (stepRows): after BEGIN, or after its first step outside a transaction.
