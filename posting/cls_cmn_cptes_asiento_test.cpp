@@ -398,7 +398,7 @@ TEST_F(Asiento, EntryNumbersFollowTheirOwnRegisterMonthAndPeriod)
                            "RM 00000006 3 2 45"}));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM (SELECT MES_OPERATIVO, PERIODO, TIPO_REG, [NUMERO ASIENTO] "
                                     "FROM MV_ASIENTOS GROUP BY MES_OPERATIVO, PERIODO, TIPO_REG, [NUMERO ASIENTO] "
-                                    "HAVING COUNT(DISTINCT NUMERO) > 1)")),
+                                    "HAVING COUNT(DISTINCT NUMERO) > 1) AS g")),
               0);
 }
 

@@ -42,7 +42,7 @@ struct Node
         Items,   // [Item...]
         Item,    // text: its alias; [expression]
         From,    // [source...]: comma-separated
-        Table,   // name; text: its alias; [Hint...]
+        Table,   // name; text: its alias; [Call?, Hint...]: the call of a function that gives a table
         Derived, // text: its alias; [Query]
         Join,    // text: INNER, LEFT, RIGHT, FULL, CROSS; [source, source, condition?]
         Hint,    // text: the hint as written (UPDLOCK, INDEX(IX))

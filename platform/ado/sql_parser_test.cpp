@@ -61,10 +61,10 @@ TEST(SqlParser, ReadsStatementsIntoTrees)
          "(from (table U)))) (exists (select (items (item 1)) (from (table V)) (where (= V.K T.K)))))))"},
         {"joins, hints and derived tables",
          "SELECT * FROM T a WITH (UPDLOCK, ROWLOCK) INNER JOIN U b ON a.K = b.K LEFT OUTER JOIN (SELECT K FROM V) "
-         "AS d ON d.K = a.K CROSS JOIN W, X",
+         "AS d ON d.K = a.K CROSS JOIN W, X, F(1) f",
          "(select (items (item *)) (from (join CROSS (join LEFT (join INNER (table T a (hint UPDLOCK) (hint ROWLOCK)) "
          "(table U b) (= a.K b.K)) (derived d (select (items (item K)) (from (table V)))) (= d.K a.K)) (table W)) "
-         "(table X)))"},
+         "(table X) (table F f (call F 1))))"},
         {"grouping, ordering and union",
          "SELECT A, COUNT(*), SUM(DISTINCT B) FROM T GROUP BY A HAVING COUNT(*) > 1 "
          "UNION ALL SELECT A, 0, 0 FROM U ORDER BY 1 DESC",

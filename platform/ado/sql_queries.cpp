@@ -2,6 +2,9 @@
 
 #include "platform/ado/sql_reader.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ado::sqlparse {
 
 // Queries --------------------------------------------------------------------
@@ -192,6 +195,24 @@ Node Reader::sourcePrimary()
     }
     Node n = open(Kind::Table);
     n.name = dotted();
+    // A function that gives a table, unless the parentheses hold the older hints (NOLOCK).
+    static const char *const older[] = {"NOLOCK",
+                                        "UPDLOCK",
+                                        "ROWLOCK",
+                                        "HOLDLOCK",
+                                        "READPAST",
+                                        "TABLOCK",
+                                        "TABLOCKX",
+                                        "PAGLOCK",
+                                        "NOWAIT",
+                                        "XLOCK",
+                                        "READUNCOMMITTED",
+                                        "READCOMMITTED",
+                                        "SERIALIZABLE",
+                                        "REPEATABLEREAD",
+                                        "INDEX"};
+    if (isPunct("(") && std::none_of(std::begin(older), std::end(older), [&](const char *w) { return isWord(w, 1); }))
+        n.kids.push_back(call(n.name.join('.'), n.at));
     n.text = alias();
     hints(n);
     return close(n);
