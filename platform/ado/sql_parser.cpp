@@ -216,27 +216,25 @@ Node Reader::expression()
 
 Node Reader::orExpr()
 {
-    Node first = andExpr();
-    if (!isWord("OR"))
-        return first;
-    Node n = open(Kind::Or);
-    n.at = first.at;
-    n.kids.push_back(std::move(first));
-    while (accept("OR"))
-        n.kids.push_back(andExpr());
-    return close(n);
+    return terms(Kind::Or, "OR", &Reader::andExpr);
 }
 
 Node Reader::andExpr()
 {
-    Node first = notExpr();
-    if (!isWord("AND"))
+    return terms(Kind::And, "AND", &Reader::notExpr);
+}
+
+// OR and AND as one node over all their terms: a long list stays shallow.
+Node Reader::terms(Kind kind, const char *word, Node (Reader::*next)())
+{
+    Node first = (this->*next)();
+    if (!isWord(word))
         return first;
-    Node n = open(Kind::And);
+    Node n = open(kind);
     n.at = first.at;
     n.kids.push_back(std::move(first));
-    while (accept("AND"))
-        n.kids.push_back(notExpr());
+    while (accept(word))
+        n.kids.push_back((this->*next)());
     return close(n);
 }
 

@@ -74,6 +74,7 @@ private:
     // Expressions, by precedence.
     Node orExpr();
     Node andExpr();
+    Node terms(Kind kind, const char *word, Node (Reader::*next)());
     Node notExpr();
     Node predicate();
     Node additive();
