@@ -7,9 +7,8 @@ namespace {
 
 using Lexeme = SqlLexeme;
 
-// Whether `p` spells the given word (upper-case letters) in any case. An
-// ASCII character matches only its own letter; one beyond ASCII may fold to
-// one (the Kelvin sign to K), so such a text is compared as Qt folds it.
+} // namespace
+
 bool spells(const QChar *p, QLatin1String word)
 {
     for (qsizetype k = 0; k < word.size(); ++k) {
@@ -21,6 +20,8 @@ bool spells(const QChar *p, QLatin1String word)
     }
     return true;
 }
+
+namespace {
 
 // A lexeme of `s` that is the given word, in any case.
 [[gnu::always_inline]] inline bool isWord(const QString &s, const Lexeme &l, QLatin1String word)

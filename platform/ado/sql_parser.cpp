@@ -1,5 +1,6 @@
 #include "platform/ado/sql_parser.h"
 
+#include "platform/ado/sql_batch.h"
 #include "platform/ado/sql_reader.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ constexpr const char *kReserved[] = {
 
 bool spelled(QStringView written, const char *word)
 {
-    return written.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    const QLatin1String w(word);
+    return written.size() == w.size() && sqlbatch::spells(written.data(), w);
 }
 
 } // namespace
@@ -56,6 +58,20 @@ Reader::Reader(const QString &text, const std::vector<SqlLexeme> &lexemes)
     std::copy_if(lexemes.begin(), lexemes.end(), std::back_inserter(m_toks), [](const SqlLexeme &l) {
         return l.significant();
     });
+    // Asked of a lexeme many times: a mark's characters and a word's being
+    // reserved are read once.
+    m_reserved.resize(m_toks.size());
+    m_marks.resize(m_toks.size());
+    for (size_t i = 0; i < m_toks.size(); ++i)
+        if (m_toks[i].kind == SqlLexeme::Punct) {
+            const QStringView w = written(i);
+            m_marks[i] = w[0].unicode() | (w.size() > 1 ? std::uint32_t(w[1].unicode()) << 16 : 0);
+        } else if (m_toks[i].kind == SqlLexeme::Word) {
+            const QStringView w = written(i);
+            m_reserved[i] = std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char *k) {
+                return spelled(w, k);
+            });
+        }
 }
 
 QStringView Reader::written(size_t i) const
@@ -72,15 +88,13 @@ bool Reader::isWord(const char *word, size_t ahead) const
 bool Reader::isPunct(const char *mark, size_t ahead) const
 {
     const size_t i = m_i + ahead;
-    return i < m_toks.size() && m_toks[i].kind == SqlLexeme::Punct && written(i) == QLatin1String(mark);
+    const std::uint32_t packed = std::uint8_t(mark[0]) | (mark[0] ? std::uint32_t(std::uint8_t(mark[1])) << 16 : 0);
+    return i < m_toks.size() && m_marks[i] == packed;
 }
 
 bool Reader::isReserved(size_t i) const
 {
-    if (i >= m_toks.size() || m_toks[i].kind != SqlLexeme::Word)
-        return false;
-    const QStringView w = written(i);
-    return std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char *k) { return spelled(w, k); });
+    return i < m_toks.size() && m_reserved[i];
 }
 
 bool Reader::accept(const char *word)

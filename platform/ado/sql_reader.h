@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -120,7 +121,9 @@ private:
     Node columnList();
 
     const QString &m_s;
-    std::vector<SqlLexeme> m_toks; // the significant ones
+    std::vector<SqlLexeme> m_toks;      // the significant ones
+    std::vector<bool> m_reserved;       // of each, whether it is a reserved word
+    std::vector<std::uint32_t> m_marks; // of each mark, its one or two characters
     size_t m_i = 0;
     int m_depth = 0;
 };
