@@ -135,7 +135,23 @@ bool continues(const QString &s, const Lexemes &lexemes, const Lexeme &next, Sig
                 size_t j = i + 1;
                 while (j < sig.size() && !(sig[j].second == 0 && isPunct(s, *sig[j].first, ')')))
                     ++j;
-                return j == sig.size() - 1;
+                if (j + 1 >= sig.size())
+                    return j + 1 == sig.size();
+                // Within the body (or its ELSE's), UPDATE ... / SET and INSERT ... / SELECT go on.
+                size_t body = j + 1;
+                for (size_t k = body; k < sig.size(); ++k)
+                    if (sig[k].second == 0 && isWord(s, *sig[k].first, "ELSE") && k + 1 < sig.size())
+                        body = k + 1;
+                const auto after = [&](QLatin1String word) {
+                    return std::any_of(sig.begin() + qsizetype(body), sig.end(), [&](const auto &x) {
+                        return x.second == 0 && isWord(s, *x.first, word);
+                    });
+                };
+                const Lexeme &b = *sig[body].first;
+                if (isWord(s, next, "SET") && isWord(s, b, "UPDATE") && !after(QLatin1String("SET")))
+                    return true;
+                return isWord(s, next, "SELECT") && isWord(s, b, "INSERT") && !after(QLatin1String("VALUES"))
+                       && !after(QLatin1String("SELECT"));
             }
         }
         return true;

@@ -1468,6 +1468,8 @@ std::optional<DialectStatement> translatePiece(const Piece &piece, const DateCol
             into(n.kids[2].kids[0], st.orElse);
         return st;
     };
+    if (piece.trees.empty())
+        return std::nullopt;
     if (piece.trees.front().kind == K::Block)
         refuse(QStringLiteral("BEGIN ... END blocks but as the statement of an IF or its ELSE"));
     if (piece.trees.size() == 1 && piece.trees.front().kind != K::If)

@@ -85,6 +85,9 @@ TEST_F(SqliteGate, AnIfRunsItsStatementOrItsElseThenWhatFollows)
 {
     const QString upsert = "IF EXISTS (SELECT * FROM T WHERE C = '%1') UPDATE T SET N = N + 1 WHERE C = '%1' "
                            "ELSE INSERT INTO T (C, N) VALUES ('%1', 1)";
+    const QString upsertLines = "IF EXISTS (SELECT * FROM T WHERE C = 'u')\r\n  UPDATE T\r\n  SET N = N + 1\r\n"
+                                "  WHERE C = 'u'\r\nELSE\r\n  INSERT INTO T (C, N)\r\n  SELECT 'u', 1\r\n"
+                                "UPDATE T SET N = N * 10";
     struct Case
     {
         const char *nombre;
@@ -109,6 +112,7 @@ TEST_F(SqliteGate, AnIfRunsItsStatementOrItsElseThenWhatFollows)
           "VALUES ('y', CASE WHEN 1 = 1 THEN 6 END)\nEND\nELSE\nBEGIN\n  INSERT INTO T (C, N) VALUES ('z', 0)\nEND\n"
           "UPDATE T SET N = N * 10"},
          "y=60"},
+        {"an update and an insert over lines of their own", {upsertLines, upsertLines}, "u=110"},
         {"an else that is an if",
          {"IF EXISTS (SELECT * FROM T) DELETE T ELSE IF NOT EXISTS (SELECT * FROM T WHERE "
           "C = 'q') INSERT INTO T (C, N) VALUES ('q', 1) ELSE DELETE T"},
