@@ -144,9 +144,9 @@ TEST_F(AnulacionTest, BorraElTipoHastaElDiaInclusiveYNadaMas)
     EXPECT_EQ(log[1], QStringLiteral("Registros Anulados %1 Usuario Sistema: %2").arg(idas.size()).arg(gUsuarioLogeado));
 }
 
-// A file written before holds days without a time beside date-times: the
-// run deletes exactly the vouchers dated on or before the cut-off, whatever
-// their stored form, and the one dated the next day stays.
+// A file written before holds days without a time beside date-times: once
+// opened, the run deletes exactly the vouchers dated on or before the
+// cut-off, whatever their stored form, and the one dated the next day stays.
 TEST_F(AnulacionTest, BorraLoMismoConFechasGuardadasEnDosFormas)
 {
     const QString dia = DiaDeCorte();
@@ -156,7 +156,8 @@ TEST_F(AnulacionTest, BorraLoMismoConFechasGuardadasEnDosFormas)
     EjecutaEnArchivo(ruta,
                      QStringLiteral(
                          "UPDATE V_MV_CPTE SET FECHA = '%1' WHERE TC = '  RM' AND IDCOMPROBANTE = '%2';\n"
-                         "UPDATE V_MV_CPTE SET FECHA = substr(FECHA, 1, 10) WHERE substr(FECHA, 9, 2) % 2 = 0")
+                         "UPDATE V_MV_CPTE SET FECHA = substr(FECHA, 1, 10) WHERE substr(FECHA, 9, 2) % 2 = 0;\n"
+                         "PRAGMA user_version = 0")
                          .arg(siguiente, manana));
     ASSERT_GT(db->Numero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = '  RM' AND length(FECHA) = 10 AND "
                                         "FECHA <= '%1'")
@@ -166,6 +167,7 @@ TEST_F(AnulacionTest, BorraLoMismoConFechasGuardadasEnDosFormas)
                                         "FECHA <= '%1'")
                              .arg(dia)),
               0);
+    AbreConexion(ruta);
 
     const Foto antes = TomaFoto(*db);
     const std::set<QString> idas = ClavesHasta(*db, kRM, dia);

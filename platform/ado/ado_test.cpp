@@ -345,14 +345,18 @@ TEST_F(SqliteDb, DateTimesAreStoredInOneForm)
     EXPECT_EQ(scalar("SELECT LEN(GETDATE())").toLong() == 19 || scalar("SELECT LEN(GETDATE())").toLong() == 23, true);
 }
 
-// A file written before holds days without a time beside date-times: each
-// compares as the instant it names, as after it is rewritten in one form.
+// A file written before holds days without a time beside date-times: once
+// opened, each compares as the instant it names, as after it is rewritten in
+// one form.
 TEST_F(SqliteDb, OldBareDaysCompareAsTheirMidnight)
 {
+    cn.Close();
     EjecutaEnArchivo(db.path,
                      "INSERT INTO T (C, F) VALUES ('a', '2024-05-31'), ('b', '2024-06-01'), "
                      "('c', '2024-06-01 00:00:00'), ('d', '2024-06-01 10:00:00'), "
-                     "('e', '2024-05-31 23:59:59'), ('f', NULL)");
+                     "('e', '2024-05-31 23:59:59'), ('f', NULL);"
+                     "PRAGMA user_version = 0");
+    cn.Open(db.connectionString);
     struct Case
     {
         const char *nombre;

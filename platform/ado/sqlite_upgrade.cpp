@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite_upgrade.h"
 
+#include "platform/ado/sqlite_canonical_dates.h"
 #include "platform/ado/sqlite_collation.h"
 
 #include <sqlite3.h>
@@ -18,6 +19,8 @@ struct Step
 // In the order of their forms; a new step goes at the end with the next number.
 constexpr Step kSteps[] = {
     {0, nullptr},
+    // Every date column in the stored form (sqlite_canonical_dates.h).
+    {1, canonicalDates},
     {2, sqlite_collation::reindexText},
 };
 
