@@ -13,8 +13,9 @@
 // year 1753 to 9999. Compared as bytes, stored values sort in time order.
 //
 // Files written before may also hold a bare day "YYYY-MM-DD" (midnight of
-// that day). It reads, compares and sorts as the same instant as the stored
-// form; nothing writes it any more.
+// that day): opening such a file rewrites it in the stored form
+// (sqlite_canonical_dates.h), so statements compare dates bytewise. It
+// still reads as that instant; nothing writes it any more.
 namespace ado::sqlite_datetime {
 
 inline constexpr int kStoredLength = 19;

@@ -224,21 +224,20 @@ std::vector<size_t> plainRunStarts(const std::vector<Sig> &sig)
 // Where a statement meets its date columns, and the values it writes into
 // columns the server checks. A string literal compared with a date column,
 // set into one (UPDATE ... SET) or inserted at one's place names a
-// date-time; any other literal is text. The date column of such a
-// comparison compares as a date-time (a bare day equal to its midnight).
+// date-time; any other literal is text. Such a literal is written in the
+// stored form, as every date column holds (a file is brought to it on open),
+// so the comparison is bytewise and an index on the column serves it.
 // A literal written into a column with a limit is checked against it; any
 // other value written into a date column or one with a limit goes through
 // the engine's conversion or check on its way.
 struct DatePlaces
 {
     std::vector<bool> literal;               // a string literal that names a date-time
-    std::vector<bool> collate;               // a date column compared with a literal
     std::vector<sqlite_checks::Limit> limit; // a literal written into a column with a limit
     std::vector<QString> open;               // a value converted or checked starts here
     std::vector<QString> close;              // and ends here
     explicit DatePlaces(size_t n)
         : literal(n, false)
-        , collate(n, false)
         , limit(n)
         , open(n)
         , close(n)
@@ -330,12 +329,6 @@ private:
         return setAt != 0 && start > setAt && sig[start].depth == 0
                && (start == setAt + 1 || sig[start - 1].tok->punct(','));
     }
-    void compared(size_t column)
-    {
-        if (column != 0)
-            places.collate[column] = true;
-    }
-
     // String literals compared with a date column, or between or in a list
     // beside one.
     void literals()
@@ -345,31 +338,18 @@ private:
         for (size_t i = 0; i < sig.size(); ++i) {
             if (sig[i].tok->kind != Token::String)
                 continue;
-            size_t column = 0;
-            if (i >= 2 && isComparison(*sig[i - 1].tok) && columnEndingAt(i - 2)) {
+            if ((i >= 2 && isComparison(*sig[i - 1].tok) && columnEndingAt(i - 2))
+                || (i + 2 < sig.size() && isComparison(*sig[i + 1].tok) && columnStartingAt(i + 2) != 0)
+                || (i >= 1 && sig[i - 1].tok->is("BETWEEN") && columnBefore(i - 1) != 0)
+                || (i >= 3 && sig[i - 1].tok->is("AND") && sig[i - 3].tok->is("BETWEEN") && columnBefore(i - 3) != 0)) {
                 at[i] = true;
-                if (!(sig[i - 1].tok->punct('=') && assigned(i - 2)))
-                    compared(i - 2);
-            } else if (i + 2 < sig.size() && isComparison(*sig[i + 1].tok) && (column = columnStartingAt(i + 2)) != 0) {
-                at[i] = true;
-                compared(column);
-            } else if (i >= 1 && sig[i - 1].tok->is("BETWEEN") && (column = columnBefore(i - 1)) != 0) {
-                at[i] = true;
-                compared(column);
-            } else if (i >= 3 && sig[i - 1].tok->is("AND") && sig[i - 3].tok->is("BETWEEN")
-                       && (column = columnBefore(i - 3)) != 0) {
-                at[i] = true;
-                compared(column);
             } else {
                 // IN ('...', '...'): a list of plain values only, never a subquery.
                 if (runFrom.empty())
                     runFrom = plainRunStarts(sig);
                 const size_t j = runFrom[i];
-                if (j >= 2 && sig[j - 1].tok->punct('(') && sig[j - 2].tok->is("IN")
-                    && (column = columnBefore(j - 2)) != 0) {
+                if (j >= 2 && sig[j - 1].tok->punct('(') && sig[j - 2].tok->is("IN") && columnBefore(j - 2) != 0)
                     at[i] = true;
-                    compared(column);
-                }
             }
         }
     }
@@ -1139,15 +1119,11 @@ private:
         spaced = true;
     }
 
-    // What follows a token: the date collation of a compared date column,
-    // the end of a value turned into a date-time.
+    // What follows a token: the end of a value turned into a date-time.
     void finishBefore(size_t k)
     {
-        for (; finished < k; ++finished) {
-            if (places.collate[finished])
-                out += QStringLiteral(" COLLATE ") + QLatin1String(sqlite_datetime::kDateCollation);
+        for (; finished < k; ++finished)
             out += places.close[finished];
-        }
     }
 
     // Owners: dbo.T names the table of this database.
