@@ -92,6 +92,10 @@ std::unique_ptr<SqliteProvider> SqliteProvider::open(const QString &path, Errors
     }
     registerSqlServerFunctions(db);
     keepJournal(db);
+    // Plans never depend on a bound value: a statement that binds a column a
+    // partial index filters on (TC, UX_V_MV_STOCK_CONSUMO) is otherwise
+    // prepared again at every binding.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     std::unique_ptr<SqliteProvider> p(new SqliteProvider(db, path));
     p->setCommandTimeout(30, errors);
     if (QString why; !sqlite_upgrade::bringUp(db, why)) {
