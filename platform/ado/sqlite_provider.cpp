@@ -254,6 +254,7 @@ bool SqliteProvider::stepRows(
     if (schemaMoved(!reads))
         return false;
     m_deadline = m_timeoutSeconds > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(m_timeoutSeconds) * 1000 : 0;
+    const sqlite3_int64 changedBefore = sqlite3_total_changes64(m_db);
     rc = sqlite3_step(st);
     int code = 0;
     QString message;
@@ -320,7 +321,9 @@ bool SqliteProvider::stepRows(
             col.definedSize = size;
         }
     }
-    if (!sqlite3_stmt_readonly(st))
+    // Only INSERT, UPDATE and DELETE count rows: after any other statement the
+    // engine's count still holds the last one's, where the server counts none.
+    if (!sqlite3_stmt_readonly(st) && sqlite3_total_changes64(m_db) != changedBefore)
         affected += sqlite3_changes64(m_db);
     return true;
 }

@@ -1,0 +1,107 @@
+#include "platform/ado/ado.h"
+#include "platform/ado/provider.h"
+#include "tests/support/base_prueba.h"
+#include "tests/support/impresion_qt.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The embedded engine answers as the server answers, or refuses, on both of
+// its roads: a batch kept with its values bound, and one written out whole.
+namespace {
+
+using ado::Connection;
+
+enum class Road { Kept, WrittenOut };
+
+class ServerAnswers : public ::testing::TestWithParam<Road>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = MakeFixtureDb(dir.path(), false, 8);
+        cn.setCursorLocation(ado::adUseClient);
+        cn.Open(db.connectionString);
+        cn.Execute("CREATE TABLE X (K int NOT NULL PRIMARY KEY, S varchar(10) NULL, N int NULL, M money NULL, "
+                   "D decimal(10,2) NULL, R float NULL, F datetime NULL)");
+    }
+
+    // A batch that defines something is never kept: its statements run as written out.
+    QString onRoad(const QString &sql) const
+    {
+        return GetParam() == Road::Kept
+                   ? sql
+                   : QStringLiteral("IF EXISTS (SELECT * FROM X WHERE 1 = 0) DROP TABLE Y\r") + sql;
+    }
+
+    // What the provider answers: the first column of each row, joined by
+    // blanks, or the first error.
+    struct Answer
+    {
+        QString values;
+        int nativeError = 0; // 0 when it ran
+        QString state;
+        std::int32_t affected = -1;
+    };
+    Answer run(const QString &sql)
+    {
+        ado::Errors errors;
+        ado::RowSet rows;
+        Answer a;
+        if (!cn.provider()->execute(onRoad(sql), errors, &a.affected, &rows)) {
+            a.nativeError = errors.Count() > 0 ? errors.Item(0).NativeError : -1;
+            a.state = errors.Count() > 0 ? errors.Item(0).SQLState : QString();
+            return a;
+        }
+        QStringList values;
+        for (size_t r = 0; r < rows.rowCount(); ++r)
+            values << rows.value(r, 0).toString();
+        a.values = values.join(' ');
+        return a;
+    }
+    QString column(const QString &sql)
+    {
+        const Answer a = run(sql);
+        EXPECT_EQ(a.nativeError, 0) << sql.toStdString();
+        return a.values;
+    }
+    std::int32_t execute(const QString &sql)
+    {
+        const Answer a = run(sql);
+        EXPECT_EQ(a.nativeError, 0) << sql.toStdString();
+        return a.affected;
+    }
+
+    QTemporaryDir dir;
+    FixtureDb db;
+    Connection cn;
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, ServerAnswers, ::testing::Values(Road::Kept, Road::WrittenOut), [](const auto &info) {
+    return info.param == Road::Kept ? "Kept" : "WrittenOut";
+});
+
+// Only INSERT, UPDATE and DELETE count rows; after them, nothing else does.
+TEST_P(ServerAnswers, OnlyRowsWrittenAreAffected)
+{
+    cn.Execute("INSERT INTO X (K, N) VALUES (1, 7)\rINSERT INTO X (K, N) VALUES (2, 2)");
+    const char *const others[] = {
+        "CREATE INDEX IX_N ON X (N)",
+        "CREATE TABLE Z (A int)",
+        "ALTER TABLE Z ADD B int",
+        "DROP TABLE Z",
+        "BEGIN TRANSACTION\rCOMMIT TRANSACTION",
+        "SELECT COUNT(*) FROM X",
+        "UPDATE X SET N = 0 WHERE K = 3",
+    };
+    for (const char *sql : others) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(execute("UPDATE X SET S = 'a'"), 2);
+        EXPECT_EQ(execute(sql), 0);
+    }
+    EXPECT_EQ(execute("UPDATE X SET S = 'b'\rCREATE INDEX IX_S ON X (S)"), 2);
+}
+
+} // namespace
