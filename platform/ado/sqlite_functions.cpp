@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite_collation.h"
 #include "platform/ado/sqlite_datetime.h"
 #include "platform/ado/sqlite_dialect.h"
+#include "platform/ado/sqlite_like.h"
 
 #include <QDateTime>
 #include <QString>
@@ -371,45 +372,6 @@ void sumFinal(sqlite3_context *ctx)
         sqlite3_result_double(ctx, double(total) / 10000.0);
 }
 
-// LIKE's own matching: "%" any run of characters, "_" one character, and
-// with an escape character the one after it as itself. `same` compares two
-// characters as the text collation does.
-template<class C, class Same>
-bool likeMatches(const C *p, qsizetype np, const C *s, qsizetype ns, bool hasEscape, C escape, Same same)
-{
-    qsizetype pi = 0, si = 0;
-    qsizetype starP = -1, starS = 0; // the last "%" and where its run ends so far
-    while (si < ns) {
-        if (pi < np) {
-            C c = p[pi];
-            qsizetype step = 1;
-            bool literal = false;
-            if (hasEscape && c == escape && pi + 1 < np) {
-                c = p[pi + 1];
-                step = 2;
-                literal = true;
-            }
-            if (!literal && c == C('%')) {
-                starP = ++pi;
-                starS = si;
-                continue;
-            }
-            if ((!literal && c == C('_')) || same(c, s[si])) {
-                pi += step;
-                ++si;
-                continue;
-            }
-        }
-        if (starP < 0)
-            return false;
-        pi = starP;
-        si = ++starS;
-    }
-    while (pi < np && p[pi] == C('%') && !(hasEscape && escape == C('%')))
-        ++pi;
-    return pi == np;
-}
-
 bool isAscii(const unsigned char *s, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -418,8 +380,7 @@ bool isAscii(const unsigned char *s, int n)
     return true;
 }
 
-// LIKE without regard to case for every letter, as the text collation
-// compares (= 'ÑANDÚ SA' and LIKE '%ñandú%' find the same row).
+// LIKE as the server matches (see sqlite_like.h).
 void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
@@ -434,27 +395,20 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (escape.size() != 1)
             return sqlite3_result_error(ctx, "The escape character of LIKE must be one character.", -1);
     }
-    if (isAscii(p, np) && isAscii(s, ns) && escape.size() <= 1 && (escape.isEmpty() || escape[0].unicode() < 0x80)) {
-        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        const auto esc = static_cast<unsigned char>(escape.isEmpty() ? 0 : escape[0].unicode());
-        return sqlite3_result_int(ctx,
-                                  likeMatches(p, np, s, ns, !escape.isEmpty(), esc, [&](unsigned char a, unsigned char b) {
-                                      return lower(a) == lower(b);
-                                  }));
+    const bool asciiEscape = escape.isEmpty() || escape[0].unicode() < 0x80;
+    const char esc = escape.isEmpty() ? '\0' : char(escape[0].unicode());
+    const sqlite_like::Match m = isAscii(p, np) && isAscii(s, ns) && asciiEscape
+                                     ? sqlite_like::likeAscii(reinterpret_cast<const char *>(p),
+                                                              np,
+                                                              reinterpret_cast<const char *>(s),
+                                                              ns,
+                                                              escape.isEmpty() ? nullptr : &esc)
+                                     : sqlite_like::like(argText(argv[0]), argText(argv[1]), escape);
+    if (m.refused) {
+        const QByteArray message = m.refused->toUtf8();
+        return sqlite3_result_error(ctx, message.constData(), int(message.size()));
     }
-    // Whole characters, folded as the collation folds them.
-    const auto pattern = argText(argv[0]).toCaseFolded().toUcs4();
-    const auto text = argText(argv[1]).toCaseFolded().toUcs4();
-    using Ucs = std::remove_cvref_t<decltype(pattern)>::value_type;
-    const Ucs esc = escape.isEmpty() ? 0 : escape.toCaseFolded().toUcs4().value(0);
-    sqlite3_result_int(ctx,
-                       likeMatches(pattern.constData(),
-                                   pattern.size(),
-                                   text.constData(),
-                                   text.size(),
-                                   !escape.isEmpty(),
-                                   esc,
-                                   std::equal_to<>()));
+    sqlite3_result_int(ctx, m.matches);
 }
 
 } // namespace

@@ -104,4 +104,44 @@ TEST_P(ServerAnswers, OnlyRowsWrittenAreAffected)
     EXPECT_EQ(execute("UPDATE X SET S = 'b'\rCREATE INDEX IX_S ON X (S)"), 2);
 }
 
+// LIKE's sets and ranges, its escapes, without regard to case.
+TEST_P(ServerAnswers, LikeReadsTheServersPatterns)
+{
+    const char *const rows[] = {"A12", "b-3", "9z", "[x]", "50%", "a_b", " Q", "Ñu"};
+    for (int k = 0; k < int(std::size(rows)); ++k)
+        cn.Execute(QString::fromUtf8("INSERT INTO X (K, S) VALUES (%1, '%2')").arg(k).arg(QString::fromUtf8(rows[k])));
+    struct Caso
+    {
+        const char *nombre;
+        const char *condicion;
+        const char *filas; // the K of the rows found
+    };
+    const Caso casos[] = {
+        {"a set of ranges", "LTRIM(S) LIKE '[0-9A-Z]%'", "0 1 2 4 5 6 7"},
+        {"a marked letter after its own", "S LIKE '[m-o]%'", "7"},
+        {"a marked letter not at its own", "S LIKE '[a-n]%'", "0 1 5"},
+        {"a range folds case", "S LIKE '[a-c]%'", "0 1 5"},
+        {"a set of letters", "S LIKE '_[1-]%'", "0 1"},
+        {"none of a set", "S LIKE '[^a-z0-9]%'", "3 6"},
+        {"a bracket as itself", "S LIKE '[[]%'", "3"},
+        {"a percent as itself", "S LIKE '%[%]'", "4"},
+        {"an underscore as itself", "S LIKE '%[_]%'", "5"},
+        {"a closing bracket is plain", "S LIKE '%]'", "3"},
+        {"an escape", "S LIKE '%!_%' ESCAPE '!'", "5"},
+        {"an escape in a set", "S LIKE '[!^]%' ESCAPE '!'", ""},
+        {"a set beyond ASCII", "S LIKE N'[ñ]%'", "7"},
+        {"NOT LIKE", "S NOT LIKE '%[0-9]%'", "3 5 6 7"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(column(QString::fromUtf8("SELECT K FROM X WHERE %1 ORDER BY K").arg(QString::fromUtf8(c.condicion))),
+                  QString::fromUtf8(c.filas));
+    }
+    // Where the server's collation orders the characters, the engine refuses.
+    for (const char *refused : {"S LIKE '[a-'", "S LIKE '[!-/]%'", "N'Æ' LIKE '[a-z]'"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(run(QString::fromUtf8("SELECT K FROM X WHERE %1").arg(QString::fromUtf8(refused))).state, "42000");
+    }
+}
+
 } // namespace
