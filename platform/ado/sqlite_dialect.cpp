@@ -4,6 +4,7 @@
 #include "platform/ado/sql_lexer.h"
 #include "platform/ado/sql_parser.h"
 #include "platform/ado/sqlite_datetime.h"
+#include "platform/ado/sqlite_typed.h"
 #include "platform/ado/sqlite_values.h"
 
 #include <QSet>
@@ -710,6 +711,118 @@ Operand operandOfType(const QString &declared)
     }
 }
 
+// The tables of this database a statement names.
+QSet<QString> statementTables(const std::vector<Sig> &sig, const DateColumns &dates)
+{
+    QSet<QString> tables;
+    for (const Sig &s : sig)
+        if (isName(*s.tok) && dates.types.contains(s.tok->upper()))
+            tables.insert(s.tok->upper());
+    return tables;
+}
+
+// A column's declared type: of its table, or of no named table (unqualified,
+// or through an alias) the statement's own tables' one, when they agree.
+QString statementColumnType(const DateColumns &dates,
+                            const QSet<QString> &tables,
+                            const QString &table,
+                            const QString &column)
+{
+    if (dates.types.contains(table))
+        return dates.types.value(table).value(column);
+    QString found;
+    for (const QString &own : tables) {
+        const QString type = dates.types.value(own).value(column);
+        if (type.isEmpty())
+            continue;
+        if (!found.isEmpty() && sqlite_values::describeType(found) != sqlite_values::describeType(type))
+            return QString();
+        found = type;
+    }
+    return found.isEmpty() ? dates.type(QString(), column) : found;
+}
+
+// For each parenthesis, the one that closes or opens it; sig.size() for none.
+std::vector<size_t> matchingParens(const std::vector<Sig> &sig)
+{
+    std::vector<size_t> match(sig.size(), sig.size()), open;
+    for (size_t k = 0; k < sig.size(); ++k) {
+        if (sig[k].tok->punct('('))
+            open.push_back(k);
+        else if (sig[k].tok->punct(')') && !open.empty()) {
+            match[k] = open.back();
+            match[open.back()] = k;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
+// The declared type of the expression from `s` to `e`, as far as the engine
+// tells it (a column, a literal, CAST, a function of known type); empty
+// otherwise. CAST converts by it (sqlite_typed.h).
+QString declaredType(const std::vector<Sig> &sig,
+                     const std::vector<size_t> &match,
+                     size_t s,
+                     size_t e,
+                     const std::function<QString(const QString &, const QString &)> &column)
+{
+    if (s > e || e >= sig.size())
+        return {};
+    const Token &t = *sig[s].tok;
+    if (s == e && t.kind == Token::String)
+        return QStringLiteral("VARCHAR");
+    if (s == e && t.kind == Token::Number) {
+        if (t.text.contains('e', Qt::CaseInsensitive))
+            return QStringLiteral("FLOAT");
+        const qsizetype point = t.text.indexOf('.');
+        const qsizetype digits = t.text.size() - (point >= 0 ? 1 : 0);
+        if (point < 0 && digits <= 9)
+            return QStringLiteral("INT");
+        return QStringLiteral("DECIMAL(%1,%2)")
+            .arg(std::max<qsizetype>(digits, 1))
+            .arg(point < 0 ? 0 : t.text.size() - point - 1);
+    }
+    if (t.punct('(') && match[s] == e)
+        return declaredType(sig, match, s + 1, e - 1, column);
+    if (isName(t) && s + 1 < e && sig[s + 1].tok->punct('(') && match[s + 1] == e) {
+        const QString f = t.upper();
+        static const QSet<QString> whole = {"COUNT", "LEN", "CHARINDEX", "DATEDIFF", "DATEPART", "YEAR", "MONTH", "DAY"};
+        static const QSet<QString> texts
+            = {"LTRIM", "RTRIM", "SUBSTRING", "LEFT", "RIGHT", "UPPER", "LOWER", "REPLACE", "REPLICATE", "SPACE"};
+        static const QSet<QString> ofFirst = {"ISNULL", "MAX", "MIN", "SUM", "ABS"};
+        if (whole.contains(f))
+            return QStringLiteral("INT");
+        if (texts.contains(f))
+            return QStringLiteral("VARCHAR");
+        if (f == "GETDATE" || f == "DATEADD")
+            return QStringLiteral("DATETIME");
+        size_t k = s + 2;
+        const int inside = sig[s + 1].depth + 1;
+        if (f == "CAST") {
+            while (k < e && !(sig[k].depth == inside && sig[k].tok->is("AS")))
+                ++k;
+            QString type;
+            for (++k; k < e; ++k)
+                type += sig[k].tok->text.toUpper();
+            return type;
+        }
+        if (!ofFirst.contains(f))
+            return {};
+        if (sig[k].tok->is("DISTINCT") || sig[k].tok->is("ALL"))
+            ++k;
+        size_t to = k;
+        while (to < e && !(sig[to].depth == inside && sig[to].tok->punct(',')))
+            ++to;
+        return declaredType(sig, match, k, to - 1, column);
+    }
+    size_t end = 0;
+    const QStringList parts = dottedName(sig, s, end);
+    if (parts.isEmpty() || end != e + 1)
+        return {};
+    return column(parts.size() >= 2 ? parts[parts.size() - 2] : QString(), parts.back());
+}
+
 // How each + of a statement is written: the server joins two texts and adds
 // anything else, turning a text beside a number into a number (or failing
 // with 245). A text compared with a number compares as a number too. Where
@@ -751,11 +864,7 @@ public:
         }
         if (!any)
             return std::move(a);
-        // A column of no named table (unqualified, or through an alias) is the
-        // statement's own tables' one, when they agree on its type.
-        for (const Sig &s : sig)
-            if (isName(*s.tok) && dates.types.contains(s.tok->upper()))
-                tables.insert(s.tok->upper());
+        tables = statementTables(sig, dates);
         operands();
         return std::move(a);
     }
@@ -763,18 +872,7 @@ public:
 private:
     QString columnType(const QString &table, const QString &column) const
     {
-        if (dates.types.contains(table))
-            return dates.types.value(table).value(column);
-        QString found;
-        for (const QString &own : tables) {
-            const QString type = dates.types.value(own).value(column);
-            if (type.isEmpty())
-                continue;
-            if (!found.isEmpty() && sqlite_values::describeType(found) != sqlite_values::describeType(type))
-                return QString();
-            found = type;
-        }
-        return found.isEmpty() ? dates.type(QString(), column) : found;
+        return statementColumnType(dates, tables, table, column);
     }
 
     // The kind of an expression from `s` to `e`: one operand, or a sum.
@@ -1053,6 +1151,8 @@ public:
         , places(datePlaces(sig, dates))
         , sums(tableDdl ? Arithmetic{std::vector<bool>(sig.size(), false), {}} : arithmetic(sig, dates, places))
         , boundAt(parameters ? valueLiterals(sig) : std::vector<bool>(sig.size(), false))
+        , dates(dates)
+        , match(matchingParens(sig))
     {}
 
     QString write()
@@ -1068,6 +1168,11 @@ public:
         for (; i < sig.size(); ++i) {
             const Token &t = *sig[i].tok;
             finishBefore(i);
+            if (const auto r = replaced.constFind(i); r != replaced.constEnd()) {
+                out += r->second;
+                i = r->first - 1;
+                continue;
+            }
             spaced = sig[i].spaced || carrySpace;
             carrySpace = false;
             if (!places.open[i].isEmpty()) {
@@ -1163,6 +1268,8 @@ private:
             = {"ISNULL", "LEFT", "RIGHT", "LTRIM", "RTRIM", "SUBSTRING", "UPPER", "LOWER", "REPLACE"};
         if (!tableDdl && textFunctions.contains(up))
             collateNextCall = true;
+        if (!tableDdl && up == "CAST")
+            return cast();
         if (up == "SUM" && !sumsDistinct(sig, i))
             put(QStringLiteral("sqlsrv_sum"));
         else if (up == "ISNULL")
@@ -1173,6 +1280,38 @@ private:
             put(QStringLiteral("sqlsrv_right"));
         else
             return false;
+        return true;
+    }
+
+    QString typeOf(size_t s, size_t e)
+    {
+        if (tables.isEmpty())
+            tables = statementTables(sig, dates);
+        return declaredType(sig, match, s, e, [&](const QString &table, const QString &column) {
+            return statementColumnType(dates, tables, table, column);
+        });
+    }
+
+    // CAST(value AS type) as the server converts, or refused.
+    bool cast()
+    {
+        const size_t open = i + 1, close = match[open];
+        size_t as = open + 1;
+        while (as < close && !(sig[as].depth == sig[open].depth + 1 && sig[as].tok->is("AS")))
+            ++as;
+        QString written;
+        for (size_t k = as + 1; k < close; ++k)
+            written += sig[k].tok->text;
+        const QString target = as < close ? sqlite_typed::castTarget(written) : QString();
+        if (target.isEmpty())
+            refuse(QStringLiteral("CAST to %1").arg(written));
+        if (target == "DATETIME") {
+            put(QStringLiteral("sqlsrv_datetime"));
+            replaced.insert(as, {close, QString()});
+        } else {
+            put(QStringLiteral("sqlsrv_cast"));
+            replaced.insert(as, {close, QStringLiteral(", '%1', '%2'").arg(target, typeOf(open + 1, as - 1))});
+        }
         return true;
     }
 
@@ -1336,6 +1475,11 @@ private:
     DatePlaces places;
     const Arithmetic sums;
     const std::vector<bool> boundAt;
+    const DateColumns &dates;
+    const std::vector<size_t> match;
+    QSet<QString> tables;
+    // Tokens written otherwise: from the key's up to the value's first, the value's text.
+    QHash<size_t, std::pair<size_t, QString>> replaced;
     QString out;
     bool spaced = false;
     bool carrySpace = false; // the blank in front of a dropped "dbo."

@@ -375,7 +375,7 @@ TEST(SqliteDialect, ValuesBecomeParametersWhereTheEngineTakesOne)
          "4:text"},
         {"SELECT TOP 3 A FROM T WHERE B = -1 ORDER BY 1", "SELECT A FROM T WHERE B = -1 ORDER BY 1 LIMIT 3", ""},
         {"SELECT A FROM T WHERE SUBSTRING(C, 2, 3) = CAST(A AS VARCHAR(10))",
-         "SELECT A FROM T WHERE SUBSTRING(C, 2, 3) COLLATE SQLTEXT = CAST(A AS VARCHAR(10))",
+         "SELECT A FROM T WHERE SUBSTRING(C, 2, 3) COLLATE SQLTEXT = sqlsrv_cast(A, 'VARCHAR(10)', '')",
          ""},
         {"SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE OBS = 'q')",
          "SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE OBS = ? COLLATE SQLTEXT)",

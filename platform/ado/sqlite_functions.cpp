@@ -5,6 +5,7 @@
 #include "platform/ado/sqlite_datetime.h"
 #include "platform/ado/sqlite_dialect.h"
 #include "platform/ado/sqlite_like.h"
+#include "platform/ado/sqlite_typed.h"
 
 #include <QDateTime>
 #include <QString>
@@ -438,6 +439,7 @@ void registerSqlServerFunctions(sqlite3 *db)
     sqlite3_create_function(db, "sqlsrv_sum", 1, det, nullptr, nullptr, sumStep, sumFinal);
     sqlite3_create_function(db, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, det, nullptr, fnLike, nullptr, nullptr);
+    sqlite_typed::registerTypedFunctions(db);
 }
 
 } // namespace ado

@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite_dialect.h"
 #include "platform/ado/sqlite_functions.h"
 #include "platform/ado/sqlite_kept.h"
+#include "platform/ado/sqlite_typed.h"
 #include "platform/ado/sqlite_upgrade.h"
 #include "platform/ado/sqlite_values.h"
 
@@ -158,7 +159,7 @@ void SqliteProvider::addError(Errors &errors, int rc, const QString &message) co
     } else if (primary == SQLITE_ERROR && (message.startsWith("no such table") || message.startsWith("no such view"))) {
         e.Number = DB_E_NOTABLE;
         e.SQLState = QStringLiteral("42S02");
-    } else if (const auto refused = primary == SQLITE_ERROR ? sqlite_checks::refusalOf(message) : std::nullopt) {
+    } else if (const auto refused = primary == SQLITE_ERROR ? sqlite_typed::refusalOf(message) : std::nullopt) {
         // a value the server refuses, in its words
         e.Number = refused->number;
         e.SQLState = refused->sqlState;

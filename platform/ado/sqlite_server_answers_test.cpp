@@ -17,7 +17,7 @@ enum class Road { Kept, WrittenOut };
 
 class ServerAnswers : public ::testing::TestWithParam<Road>
 {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -141,6 +141,65 @@ TEST_P(ServerAnswers, LikeReadsTheServersPatterns)
     for (const char *refused : {"S LIKE '[a-'", "S LIKE '[!-/]%'", "N'Æ' LIKE '[a-z]'"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(run(QString::fromUtf8("SELECT K FROM X WHERE %1").arg(QString::fromUtf8(refused))).state, "42000");
+    }
+}
+
+// What a case of a table gives: the first column of its rows, or the
+// server's error (its number and SQL state).
+struct Caso
+{
+    const char *nombre;
+    const char *sql;
+    const char *valor;
+    int error = 0;
+    const char *estado = "";
+};
+
+void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos);
+
+// CAST converts as the server converts, or is refused.
+TEST_P(ServerAnswers, CastConvertsAsTheServer)
+{
+    cn.Execute("INSERT INTO X (K, N, M, R, F) VALUES (1, 12, 5, 1.5, '20210113')");
+    expectAnswers(*this,
+                  {
+                      // Dates read back day first.
+                      {"a quoted day, day first", "SELECT CAST('05/01/2021' AS datetime)", "05/01/2021"},
+                      {"a quoted day, past the 12th", "SELECT CAST('13/01/2021' AS datetime)", "13/01/2021"},
+                      {"a date column compared with it",
+                       "SELECT COUNT(*) FROM X WHERE F = CAST('13/1/2021' AS datetime)",
+                       "1"},
+                      {"no day", "SELECT CAST('abc' AS datetime)", "", 241, "22007"},
+                      {"money keeps four decimals", "SELECT CAST(1.23456 AS money)", "1.2346"},
+                      {"an int out of range", "SELECT CAST(2147483648 AS int)", "", 8115, "22003"},
+                      {"a fraction cut", "SELECT CAST(2.7 AS int) + CAST(-2.7 AS int)", "0"},
+                      {"a smallint out of range", "SELECT CAST(32768 AS smallint)", "", 8115, "22003"},
+                      {"a tinyint below 0", "SELECT CAST(-1 AS tinyint)", "", 8115, "22003"},
+                      {"a whole text", "SELECT CAST(' 12 ' AS int)", "12"},
+                      {"a text with a point", "SELECT CAST('1.5' AS int)", "", 245, "22018"},
+                      {"decimals rounded", "SELECT CAST(1.005 AS decimal(5,2))", "1.01"},
+                      {"a decimal out of its precision", "SELECT CAST(123.4 AS decimal(4,2))", "", 8115, "22003"},
+                      {"a bit", "SELECT CAST(2 AS bit) + CAST('false' AS bit)", "1"},
+                      {"a text cut", "SELECT CAST('abcdef' AS varchar(3))", "abc"},
+                      {"a char padded", "SELECT CAST('ab' AS char(4)) + '|'", "ab  |"},
+                      {"an int too long for its text", "SELECT CAST(N AS varchar(1)) FROM X", "*"},
+                      {"an int as text", "SELECT CAST(N AS varchar(5)) + 'x' FROM X", "12x"},
+                      {"money as text", "SELECT CAST(M AS varchar(10)) FROM X", "5.00"},
+                      {"a float as text", "SELECT CAST(R AS varchar(10)) FROM X", "", 1, "42000"},
+                      {"a type it does not convert to", "SELECT CAST(K AS date) FROM X", "", 1, "42000"},
+                  });
+}
+
+void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos)
+{
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ServerAnswers::Answer a = t.run(QString::fromUtf8(c.sql));
+        EXPECT_EQ(a.nativeError, c.error);
+        EXPECT_EQ(a.state, QString::fromUtf8(c.estado));
+        if (c.error == 0) {
+            EXPECT_EQ(a.values, QString::fromUtf8(c.valor));
+        }
     }
 }
 
