@@ -760,7 +760,7 @@ std::vector<size_t> matchingParens(const std::vector<Sig> &sig)
 
 // The declared type of the expression from `s` to `e`, as far as the engine
 // tells it (a column, a literal, CAST, a function of known type); empty
-// otherwise. CAST converts by it (sqlite_typed.h).
+// otherwise. CAST, AVG and ISNULL convert by it (sqlite_typed.h).
 QString declaredType(const std::vector<Sig> &sig,
                      const std::vector<size_t> &match,
                      size_t s,
@@ -1267,9 +1267,9 @@ private:
         static const QSet<QString> textFunctions
             = {"ISNULL", "LEFT", "RIGHT", "LTRIM", "RTRIM", "SUBSTRING", "UPPER", "LOWER", "REPLACE"};
         if (!tableDdl && textFunctions.contains(up))
-            collateNextCall = true;
-        if (!tableDdl && up == "CAST")
-            return cast();
+            collateNextCall = !(up == "ISNULL" && typedIsNull());
+        if (!tableDdl && (up == "CAST" || up == "AVG"))
+            return up == "CAST" ? cast() : average();
         if (up == "SUM" && !sumsDistinct(sig, i))
             put(QStringLiteral("sqlsrv_sum"));
         else if (up == "ISNULL")
@@ -1313,6 +1313,62 @@ private:
             replaced.insert(as, {close, QStringLiteral(", '%1', '%2'").arg(target, typeOf(open + 1, as - 1))});
         }
         return true;
+    }
+
+    // AVG keeps its argument's type: a whole number's is cut, an amount's rounded.
+    bool average()
+    {
+        const size_t open = i + 1, close = match[open];
+        size_t from = open + 1;
+        const bool distinct = from < close && sig[from].tok->is("DISTINCT");
+        if (from < close && (distinct || sig[from].tok->is("ALL")))
+            ++from;
+        const QString type = typeOf(from, close - 1);
+        switch (sqlite_values::describeType(type)) {
+        case ColumnKind::Integer:
+            put(QStringLiteral("sqlsrv_avg_int"));
+            return true;
+        case ColumnKind::Real:
+            return false;
+        case ColumnKind::Money:
+            if (type.contains(QLatin1String("MONEY"))) {
+                put(QStringLiteral("sqlsrv_avg_money"));
+                return true;
+            }
+            if (distinct)
+                break;
+            put(QStringLiteral("sqlsrv_avg_decimal"));
+            places.close[close - 1] += QStringLiteral(", %1").arg(sqlite_checks::limitOf(type).scale);
+            return true;
+        default:
+            break;
+        }
+        refuse(QStringLiteral("AVG of a value whose type it cannot tell"));
+    }
+
+    // ISNULL(value, other) takes the type of its value: the other converted
+    // to it. Whether the value is a date.
+    bool typedIsNull()
+    {
+        const size_t open = i + 1, close = match[open];
+        size_t comma = open + 1;
+        while (comma < close && !(sig[comma].depth == sig[open].depth + 1 && sig[comma].tok->punct(',')))
+            ++comma;
+        if (comma + 1 >= close || close >= sig.size())
+            return false;
+        const QString type = typeOf(open + 1, comma - 1);
+        const bool date = sqlite_values::describeType(type) == ColumnKind::Date;
+        if (comma + 2 == close && sig[comma + 1].tok->is("NULL"))
+            return date;
+        const QString target = date ? QString() : sqlite_typed::castTarget(type);
+        if (date) {
+            places.open[comma + 1].prepend(QStringLiteral("sqlsrv_datetime("));
+            places.close[close - 1] += ')';
+        } else if (!target.isEmpty()) {
+            places.open[comma + 1].prepend(QStringLiteral("sqlsrv_cast("));
+            places.close[close - 1] += QStringLiteral(", '%1', '%2')").arg(target, typeOf(comma + 1, close - 1));
+        }
+        return date;
     }
 
     // Locking hints go: a transaction here holds the whole file's write lock

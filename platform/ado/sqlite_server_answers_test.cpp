@@ -190,6 +190,30 @@ TEST_P(ServerAnswers, CastConvertsAsTheServer)
                   });
 }
 
+// AVG keeps its argument's type; ISNULL takes its first argument's.
+TEST_P(ServerAnswers, AvgAndIsNullKeepTheirTypes)
+{
+    cn.Execute("INSERT INTO X (K, N, M, D, R) VALUES (1, 7, 1.5, 1.25, 7)\r"
+               "INSERT INTO X (K, N, M, D, R) VALUES (2, 2, 2, 2.5, 2)\r"
+               "INSERT INTO X (K, N) VALUES (3, -7)\rINSERT INTO X (K, N) VALUES (4, -2)\r"
+               "INSERT INTO X (K) VALUES (5)");
+    expectAnswers(*this,
+                  {
+                      {"int, cut", "SELECT AVG(N) FROM X WHERE K <= 2", "4"},
+                      {"int, cut towards 0", "SELECT AVG(N) FROM X WHERE K IN (3, 4)", "-4"},
+                      {"int, distinct", "SELECT AVG(DISTINCT N) FROM X WHERE K <= 2", "4"},
+                      {"money", "SELECT AVG(M) FROM X", "1.75"},
+                      {"decimal", "SELECT AVG(D) FROM X", "1.875"},
+                      {"float", "SELECT AVG(R) FROM X", "4.5"},
+                      {"of an expression it cannot type", "SELECT AVG(CASE WHEN K = 1 THEN N END) FROM X", "", 1, "42000"},
+                      {"ISNULL of an int", "SELECT ISNULL(N, 1.5) FROM X WHERE K = 5", "1"},
+                      {"ISNULL of a text", "SELECT ISNULL(S, 'abcdefghijkl') FROM X WHERE K = 5", "abcdefghij"},
+                      {"ISNULL of money", "SELECT ISNULL(M, 1.23456) FROM X WHERE K = 5", "1.2346"},
+                      {"ISNULL of a date", "SELECT ISNULL(F, '13/01/2021') FROM X WHERE K = 5", "13/01/2021"},
+                      {"ISNULL of an int, no number", "SELECT ISNULL(N, 'x') FROM X WHERE K = 5", "", 245, "22018"},
+                  });
+}
+
 void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos)
 {
     for (const Caso &c : casos) {

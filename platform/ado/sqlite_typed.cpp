@@ -16,6 +16,10 @@
 namespace ado::sqlite_typed {
 namespace {
 
+const QString kMoreThanOne = QStringLiteral(
+    "Subquery returned more than 1 value. This is not permitted when the subquery follows =, !=, <, <= , >, >= or "
+    "when the subquery is used as an expression.");
+
 // A type CAST converts to.
 struct Target
 {
@@ -297,6 +301,69 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
+// AVG: whole numbers and amounts summed exactly, in units of their last decimal.
+struct Average
+{
+    __int128 sum = 0;
+    sqlite3_int64 count = 0;
+    int scale = 0;
+};
+
+template<int Scale>
+void avgStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    auto *a = static_cast<Average *>(sqlite3_aggregate_context(ctx, sizeof(Average)));
+    if (!a)
+        return;
+    const int scale = Scale >= 0 ? Scale : std::clamp(sqlite3_value_int(argv[1]), 0, 18);
+    a->scale = scale;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale == 0)
+        a->sum += sqlite3_value_int64(argv[0]);
+    else
+        a->sum += __int128(rounded(sqlite3_value_double(argv[0]), scale) * std::pow(10.0, scale)
+                           + (sqlite3_value_double(argv[0]) < 0 ? -0.5 : 0.5));
+    ++a->count;
+}
+
+// Whole numbers: the quotient cut; money: rounded to four decimals;
+// decimals: cut to at least six.
+template<int Scale>
+void avgFinal(sqlite3_context *ctx)
+{
+    const auto *a = static_cast<const Average *>(sqlite3_aggregate_context(ctx, 0));
+    if (!a || a->count == 0)
+        return sqlite3_result_null(ctx);
+    if (Scale == 0)
+        return sqlite3_result_int64(ctx, sqlite3_int64(a->sum / a->count));
+    if (Scale == 4) {
+        const __int128 twice = a->sum * 2 / a->count;
+        const __int128 q = (twice + (twice < 0 ? -1 : 1)) / 2;
+        return sqlite3_result_double(ctx, double(q) / 1e4);
+    }
+    sqlite3_result_double(ctx, double(a->sum) / double(a->count));
+}
+
+void avgDecimalFinal(sqlite3_context *ctx)
+{
+    const auto *a = static_cast<const Average *>(sqlite3_aggregate_context(ctx, 0));
+    if (!a || a->count == 0)
+        return sqlite3_result_null(ctx);
+    const int scale = std::max(6, a->scale);
+    __int128 sum = a->sum;
+    for (int k = a->scale; k < scale; ++k)
+        sum *= 10;
+    sqlite3_result_double(ctx, double(sum / a->count) / std::pow(10.0, scale));
+}
+
+void fnSingle(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_int64(argv[1]) > 1)
+        return fail(ctx, kMoreThanOne);
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 } // namespace
 
 QString castTarget(const QString &written)
@@ -329,6 +396,8 @@ std::optional<sqlite_checks::Refusal> refusalOf(const QString &message)
         return sqlite_checks::Refusal{message, DB_E_CANTCONVERTVALUE, QStringLiteral("22018"), 8114};
     if (intColumn.match(message).hasMatch())
         return sqlite_checks::Refusal{message, DB_E_DATAOVERFLOW, QStringLiteral("22003"), 248};
+    if (message == kMoreThanOne)
+        return sqlite_checks::Refusal{message, E_FAIL_, QStringLiteral("21000"), 512};
     return std::nullopt;
 }
 
@@ -336,6 +405,10 @@ void registerTypedFunctions(sqlite3 *db)
 {
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "sqlsrv_cast", 3, det, nullptr, fnCast, nullptr, nullptr);
+    sqlite3_create_function(db, "sqlsrv_avg_int", 1, det, nullptr, nullptr, avgStep<0>, avgFinal<0>);
+    sqlite3_create_function(db, "sqlsrv_avg_money", 1, det, nullptr, nullptr, avgStep<4>, avgFinal<4>);
+    sqlite3_create_function(db, "sqlsrv_avg_decimal", 2, det, nullptr, nullptr, avgStep<-1>, avgDecimalFinal);
+    sqlite3_create_function(db, "sqlsrv_single", 2, det, nullptr, fnSingle, nullptr, nullptr);
 }
 
 } // namespace ado::sqlite_typed

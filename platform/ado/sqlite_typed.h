@@ -16,6 +16,11 @@ struct sqlite3;
 //       amounts rounded to their decimals, texts cut to their length.
 //       SOURCE TYPE is the value's declared type, '' when unknown: a number
 //       turns into text only when it is known to be whole or an amount.
+//   sqlsrv_avg_int(value), sqlsrv_avg_money(value),
+//   sqlsrv_avg_decimal(value, scale)  AVG of whole numbers (a whole number,
+//       cut), of money (four decimals), of decimals (at least six).
+//   sqlsrv_single(value, rows)  a scalar subquery's value, given the count
+//       of its rows: the server's error 512 when there are more than one.
 namespace ado::sqlite_typed {
 
 void registerTypedFunctions(sqlite3 *db);
