@@ -1153,7 +1153,10 @@ public:
         , boundAt(parameters ? valueLiterals(sig) : std::vector<bool>(sig.size(), false))
         , dates(dates)
         , match(matchingParens(sig))
-    {}
+    {
+        if (!tableDdl)
+            scalarSubqueries();
+    }
 
     QString write()
     {
@@ -1281,6 +1284,83 @@ private:
         else
             return false;
         return true;
+    }
+
+    // A subquery used as a value gives at most one row, or fails with the
+    // server's error 512: its value goes through sqlsrv_single with the count
+    // of its rows. One that cannot give more (TOP 1, a lone aggregate) goes as
+    // it is; IN, EXISTS and a derived table are no values.
+    void scalarSubqueries()
+    {
+        static const QSet<QString> notValues
+            = {"IN", "EXISTS", "ANY", "ALL", "SOME", "FROM", "JOIN", "AS", "UNION", "EXCEPT", "INTERSECT"};
+        static const QSet<QString> clauses = {"SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "SET", "ON"};
+        std::vector<QString> clause(1); // depth by depth: the clause it is in
+        for (size_t k = 0; k + 1 < sig.size(); ++k) {
+            const Token &t = *sig[k].tok;
+            if (t.kind == Token::Word && clauses.contains(t.upper()))
+                clause.back() = t.upper();
+            if (t.punct(')') && clause.size() > 1)
+                clause.pop_back();
+            if (!t.punct('('))
+                continue;
+            clause.emplace_back();
+            if (!sig[k + 1].tok->is("SELECT") || k == 0 || match[k] >= sig.size())
+                continue;
+            const Token &before = *sig[k - 1].tok;
+            if ((before.kind == Token::Word && notValues.contains(before.upper()))
+                || (before.punct(',') && clause[clause.size() - 2] == "FROM"))
+                continue;
+            single(k + 1, match[k]);
+        }
+    }
+
+    // The select list of the subquery from `select` to `close`.
+    void single(size_t select, size_t close)
+    {
+        const int depth = sig[select].depth;
+        size_t j = select + 1;
+        if (j < close && sig[j].tok->is("DISTINCT"))
+            refuse(QStringLiteral("SELECT DISTINCT in a subquery used as a value"));
+        if (j < close && sig[j].tok->is("ALL"))
+            ++j;
+        if (j + 1 < close && sig[j].tok->is("TOP")) {
+            const bool wrapped = sig[j + 1].tok->punct('(');
+            const size_t n = j + (wrapped ? 2 : 1);
+            if (n < close && sig[n].tok->text == "1")
+                return;
+            j = wrapped ? match[j + 1] + 1 : j + 2;
+        }
+        size_t end = j;
+        bool grouped = false;
+        for (size_t k = j; k < close; ++k) {
+            if (sig[k].depth != depth)
+                continue;
+            const Token &t = *sig[k].tok;
+            if (t.is("UNION") || t.is("EXCEPT") || t.is("INTERSECT"))
+                refuse(QStringLiteral("UNION in a subquery used as a value"));
+            grouped = grouped || t.is("GROUP");
+            if (end == j && (t.is("FROM") || t.punct(',')))
+                end = k;
+        }
+        if (end == j)
+            end = close;
+        size_t last = end - 1;
+        // Its alias, with AS or without.
+        for (size_t k = j + 1; k < end; ++k)
+            if (sig[k].depth == depth && sig[k].tok->is("AS"))
+                last = k - 1;
+        if (last == end - 1 && last > j && sig[last].tok->kind == Token::Word && !sig[last].tok->is("END")
+            && (isName(*sig[last - 1].tok) || sig[last - 1].tok->punct(')')))
+            --last;
+        if (last < j || sig[j].tok->punct('*') || sig[last].tok->punct('*'))
+            refuse(QStringLiteral("* in a subquery used as a value"));
+        static const QSet<QString> aggregates = {"MAX", "MIN", "SUM", "COUNT", "AVG"};
+        if (!grouped && last > j + 1 && aggregates.contains(sig[j].tok->upper()) && sig[j + 1].tok->punct('(')
+            && match[j + 1] == last)
+            return;
+        places.open[j].prepend(QStringLiteral("sqlsrv_single("));
+        places.close[last] += QStringLiteral(", COUNT(*) OVER ())");
     }
 
     QString typeOf(size_t s, size_t e)

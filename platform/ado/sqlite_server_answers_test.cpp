@@ -155,7 +155,8 @@ struct Caso
     const char *estado = "";
 };
 
-void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos);
+// `%1` in a case's statement stands for `part`.
+void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos, const char *part = "");
 
 // CAST converts as the server converts, or is refused.
 TEST_P(ServerAnswers, CastConvertsAsTheServer)
@@ -214,11 +215,40 @@ TEST_P(ServerAnswers, AvgAndIsNullKeepTheirTypes)
                   });
 }
 
-void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos)
+// A subquery used as a value gives at most one row, or fails with the
+// server's 512 and changes nothing; IN, EXISTS and derived tables take many.
+TEST_P(ServerAnswers, ASubqueryUsedAsAValueGivesOneRowOrFails)
+{
+    cn.Execute("INSERT INTO X (K, S) VALUES (1, 'a1')\rINSERT INTO X (K, S) VALUES (2, 'a2')\r"
+               "INSERT INTO X (K, S) VALUES (3, 'b')");
+    const char *const twoRows = "(SELECT K FROM X WHERE S LIKE 'a%')";
+    expectAnswers(*this,
+                  {
+                      {"after =", "UPDATE X SET S = 'z' WHERE K = %1", "", 512, "21000"},
+                      {"in a SET", "UPDATE X SET N = %1", "", 512, "21000"},
+                      {"in a select list", "SELECT %1", "", 512, "21000"},
+                      {"as an argument", "SELECT ISNULL(%1, 0)", "", 512, "21000"},
+                      {"with an alias", "SELECT (SELECT K AS Y FROM X WHERE S LIKE 'a%')", "", 512, "21000"},
+                      {"grouped in two", "SELECT (SELECT COUNT(*) FROM X GROUP BY LEFT(S, 1))", "", 512, "21000"},
+                      {"one row", "SELECT (SELECT K FROM X WHERE S LIKE 'b%')", "3"},
+                      {"no row", "SELECT COUNT(*) FROM X WHERE K = (SELECT K FROM X WHERE S = 'c')", "0"},
+                      {"TOP 1", "SELECT (SELECT TOP 1 K FROM X WHERE S LIKE 'a%' ORDER BY K DESC)", "2"},
+                      {"an aggregate", "SELECT (SELECT MAX(K) FROM X WHERE S LIKE 'a%')", "2"},
+                      {"grouped in one", "SELECT (SELECT COUNT(*) FROM X WHERE S LIKE 'a%' GROUP BY LEFT(S, 1))", "2"},
+                      {"IN", "SELECT COUNT(*) FROM X WHERE K IN %1", "2"},
+                      {"EXISTS", "SELECT COUNT(*) FROM X WHERE EXISTS %1", "3"},
+                      {"a derived table", "SELECT COUNT(*) FROM %1 D", "2"},
+                      {"a derived table after a comma", "SELECT COUNT(*) FROM X, %1 D", "6"},
+                  },
+                  twoRows);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM X WHERE S = 'z' OR N IS NOT NULL"), "0");
+}
+
+void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos, const char *part)
 {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const ServerAnswers::Answer a = t.run(QString::fromUtf8(c.sql));
+        const ServerAnswers::Answer a = t.run(QString::fromUtf8(c.sql).replace("%1", QString::fromUtf8(part)));
         EXPECT_EQ(a.nativeError, c.error);
         EXPECT_EQ(a.state, QString::fromUtf8(c.estado));
         if (c.error == 0) {
