@@ -7,6 +7,7 @@
 #include "platform/ado/sqlite_typed.h"
 #include "platform/ado/sqlite_values.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -691,6 +692,18 @@ std::vector<bool> valueLiterals(const std::vector<Sig> &sig)
     return at;
 }
 
+// Words that stand before a parenthesis without calling a function.
+const QSet<QString> &notFunctions()
+{
+    static const QSet<QString> words = {"WHERE",   "AND",       "OR",       "NOT",    "ON",     "HAVING",
+                                        "WHEN",    "THEN",      "ELSE",     "SELECT", "IN",     "EXISTS",
+                                        "BETWEEN", "LIKE",      "IS",       "SET",    "AS",     "CASE",
+                                        "BY",      "FROM",      "JOIN",     "VALUES", "RETURN", "ALL",
+                                        "ANY",     "SOME",      "DISTINCT", "TOP",    "UNION",  "INTO",
+                                        "EXCEPT",  "INTERSECT", "WITH",     "INNER",  "OUTER",  "CROSS"};
+    return words;
+}
+
 // What an operand of + or of a comparison is, as the server types it.
 enum class Operand : char { Unknown, Null, Text, Number, Date };
 
@@ -865,6 +878,9 @@ public:
         if (!any)
             return std::move(a);
         tables = statementTables(sig, dates);
+        forDates = true;
+        derivedTables();
+        forDates = false;
         operands();
         return std::move(a);
     }
@@ -881,7 +897,7 @@ private:
         if (s > e || s >= n)
             return Operand::Unknown;
         if (sig[s].tok->is("SELECT"))
-            return Operand::Unknown;
+            return forDates ? selected(s, e) : Operand::Unknown;
         size_t lastPlus = n;
         for (size_t k = s; k <= e; ++k) {
             if (sig[k].depth != sig[s].depth)
@@ -895,6 +911,69 @@ private:
         if (lastPlus != n)
             return decide(lastPlus);
         return primary(s, e);
+    }
+
+    // A subquery's value: its one select item, from `select` to `e`.
+    Operand selected(size_t select, size_t e)
+    {
+        size_t from = select + 1;
+        if (from + 1 <= e && sig[from].tok->is("TOP"))
+            from = sig[from + 1].tok->punct('(') ? match[from + 1] + 1 : from + 2;
+        size_t to = from;
+        while (to <= e && !(sig[to].depth == sig[select].depth && (sig[to].tok->is("FROM") || sig[to].tok->is("AS"))))
+            ++to;
+        return to > from ? expression(from, to - 1) : Operand::Unknown;
+    }
+
+    // The columns of the derived tables and WITH queries of the statement,
+    // by their names and as any column of no named table.
+    void derivedTables()
+    {
+        for (size_t k = 1; k + 1 < n; ++k) {
+            if (!sig[k].tok->punct('(') || !sig[k + 1].tok->is("SELECT") || match[k] >= n)
+                continue;
+            QString alias;
+            const size_t close = match[k];
+            if (sig[k - 1].tok->is("AS") && k >= 2 && isName(*sig[k - 2].tok))
+                alias = sig[k - 2].tok->upper(); // WITH alias AS (SELECT ...)
+            else if (sig[k - 1].tok->is("FROM") || sig[k - 1].tok->is("JOIN") || sig[k - 1].tok->punct(',')) {
+                size_t a = close + 1;
+                if (a < n && sig[a].tok->is("AS"))
+                    ++a;
+                if (a < n && isName(*sig[a].tok) && !notFunctions().contains(sig[a].tok->upper())
+                    && !sig[a].tok->is("LEFT") && !sig[a].tok->is("RIGHT"))
+                    alias = sig[a].tok->upper();
+            }
+            if (alias.isEmpty())
+                continue;
+            QHash<QString, Operand> &columns = derived[alias];
+            const int depth = sig[k + 1].depth;
+            size_t item = k + 2;
+            for (size_t j = item; j <= close; ++j) {
+                const bool end = j == close || (sig[j].depth == depth && sig[j].tok->is("FROM"));
+                if (!end && !(sig[j].depth == depth && sig[j].tok->punct(',')))
+                    continue;
+                // item ... [[AS] name]
+                size_t last = j - 1, valueEnd = j - 1;
+                for (size_t a = item; a < j; ++a)
+                    if (sig[a].depth == depth && sig[a].tok->is("AS"))
+                        valueEnd = a - 1;
+                if (valueEnd == last && last > item && isName(*sig[last].tok) && !sig[last - 1].tok->punct('.')
+                    && (isName(*sig[last - 1].tok) || sig[last - 1].tok->punct(')')) && !sig[last].tok->is("END"))
+                    valueEnd = last - 1;
+                if (isName(*sig[last].tok) && last >= item) {
+                    const QString name = sig[last].tok->upper();
+                    const Operand kind = expression(item, valueEnd);
+                    columns.insert(name, kind);
+                    derivedAny.insert(name,
+                                      derivedAny.contains(name) && derivedAny.value(name) != kind ? Operand::Unknown
+                                                                                                  : kind);
+                }
+                item = j + 1;
+                if (end)
+                    break;
+            }
+        }
     }
 
     Operand primary(size_t s, size_t e)
@@ -917,7 +996,12 @@ private:
         const QStringList parts = dottedName(sig, s, end);
         if (parts.isEmpty() || end != e + 1)
             return Operand::Unknown;
-        return operandOfType(columnType(parts.size() >= 2 ? parts[parts.size() - 2] : QString(), parts.back()));
+        const QString table = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
+        if (forDates && derived.contains(table))
+            return derived.value(table).value(parts.back(), Operand::Unknown);
+        if (forDates && table.isEmpty() && derivedAny.contains(parts.back()))
+            return derivedAny.value(parts.back());
+        return operandOfType(columnType(table, parts.back()));
     }
 
     // A function call from `s` to `e`: what it gives.
@@ -989,7 +1073,7 @@ private:
         s = e;
         if (sig[e].tok->punct(')') && match[e] < n) {
             s = match[e];
-            if (s >= 1 && isName(*sig[s - 1].tok))
+            if (s >= 1 && isName(*sig[s - 1].tok) && !notFunctions().contains(sig[s - 1].tok->upper()))
                 --s;
         } else {
             while (s >= 2 && sig[s - 1].tok->punct('.') && isName(*sig[s - 2].tok))
@@ -1097,6 +1181,7 @@ private:
                 continue;
             if (sig[i].depth == 0 && i > setAt && i < whereAt)
                 continue;
+            quotedDate(i);
             // A text column compared with a number: compared as a number.
             size_t s = 0, e = 0;
             const bool numberAfter = sig[i + 1].tok->kind == Token::Number
@@ -1120,10 +1205,57 @@ private:
         }
     }
 
+    // A quoted literal compared at `i` with a date-time that is no plain
+    // column (ISNULL of one, MAX, a derived table's): a date-time, compared
+    // as one. Compared with a value whose type is unknown, a text that
+    // reads as a date is refused rather than compared as a text.
+    void quotedDate(size_t i)
+    {
+        auto lone = [&](size_t k, size_t other) {
+            return sig[k].tok->kind == Token::String && !places.literal[k]
+                   && (other >= n
+                       || !(sig[other].tok->kind == Token::Punct && sig[other].tok->text.size() == 1
+                            && QStringLiteral("+-*/%").contains(sig[other].tok->text)));
+        };
+        size_t literal = n, s = 0, e = 0;
+        Operand other = Operand::Null;
+        // Subqueries and derived tables are typed here only: a + with one stays refused.
+        forDates = true;
+        const auto done = qScopeGuard([&] { forDates = false; });
+        if (lone(i + 1, i + 2)) {
+            literal = i + 1;
+            other = before(i - 1, s);
+            e = i - 1;
+            if (s >= 1 && sig[s - 1].tok->kind == Token::Punct && QStringLiteral("+-*/%").contains(sig[s - 1].tok->text))
+                return;
+        } else if (lone(i - 1, i >= 2 ? i - 2 : n)) {
+            literal = i - 1;
+            other = behind(i + 1, e);
+            if (e + 1 < n && sig[e + 1].tok->kind == Token::Punct
+                && QStringLiteral("+-*/%").contains(sig[e + 1].tok->text))
+                return;
+        } else {
+            return;
+        }
+        if (other == Operand::Date) {
+            places.literal[literal] = true; // in the stored form, as the date-time is
+            return;
+        }
+        QString stored;
+        const QString &text = sig[literal].tok->text;
+        if (other == Operand::Unknown && !dates.types.isEmpty()
+            && sqlite_datetime::fromText(text, stored) == sqlite_datetime::Reading::Date
+            && std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isDigit() && !c.isSpace(); }))
+            refuse(QStringLiteral("comparing the date '%1' with a value whose type it cannot tell").arg(text));
+    }
+
     const std::vector<Sig> &sig;
     const DateColumns &dates;
     DatePlaces &places;
     const size_t n;
+    QHash<QString, QHash<QString, Operand>> derived;
+    QHash<QString, Operand> derivedAny;
+    bool forDates = false;
     Arithmetic a;
     std::vector<size_t> match;
     std::vector<bool> decided;
@@ -1271,6 +1403,8 @@ private:
             = {"ISNULL", "LEFT", "RIGHT", "LTRIM", "RTRIM", "SUBSTRING", "UPPER", "LOWER", "REPLACE"};
         if (!tableDdl && textFunctions.contains(up))
             collateNextCall = !(up == "ISNULL" && typedIsNull());
+        if (!tableDdl && up == "COALESCE")
+            typedIsNull(true);
         if (!tableDdl && (up == "CAST" || up == "AVG"))
             return up == "CAST" ? cast() : average();
         if (up == "SUM" && !sumsDistinct(sig, i))
@@ -1427,8 +1561,9 @@ private:
     }
 
     // ISNULL(value, other) takes the type of its value: the other converted
-    // to it. Whether the value is a date.
-    bool typedIsNull()
+    // to it. COALESCE(date, ...) converts the others to dates. Whether the
+    // value is a date.
+    bool typedIsNull(bool coalesce = false)
     {
         const size_t open = i + 1, close = match[open];
         size_t comma = open + 1;
@@ -1438,6 +1573,18 @@ private:
             return false;
         const QString type = typeOf(open + 1, comma - 1);
         const bool date = sqlite_values::describeType(type) == ColumnKind::Date;
+        if (coalesce) {
+            for (size_t k = comma + 1; date && k < close; ++k)
+                if (sig[k].depth == sig[open].depth + 1 && (k == comma + 1 || sig[k - 1].tok->punct(','))) {
+                    places.open[k].prepend(QStringLiteral("sqlsrv_datetime("));
+                    size_t end = k;
+                    while (end + 1 < close
+                           && !(sig[end + 1].depth == sig[open].depth + 1 && sig[end + 1].tok->punct(',')))
+                        ++end;
+                    places.close[end] += ')';
+                }
+            return date;
+        }
         if (comma + 2 == close && sig[comma + 1].tok->is("NULL"))
             return date;
         const QString target = date ? QString() : sqlite_typed::castTarget(type);

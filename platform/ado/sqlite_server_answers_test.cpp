@@ -33,7 +33,7 @@ public:
     {
         return GetParam() == Road::Kept
                    ? sql
-                   : QStringLiteral("IF EXISTS (SELECT * FROM X WHERE 1 = 0) DROP TABLE Y\r") + sql;
+                   : QStringLiteral("IF EXISTS (SELECT * FROM X WHERE 1 = 0) DROP TABLE Y;\r") + sql;
     }
 
     // What the provider answers: the first column of each row, joined by
@@ -242,6 +242,27 @@ TEST_P(ServerAnswers, ASubqueryUsedAsAValueGivesOneRowOrFails)
                   },
                   twoRows);
     EXPECT_EQ(column("SELECT COUNT(*) FROM X WHERE S = 'z' OR N IS NOT NULL"), "0");
+}
+
+// A quoted date compared with a date-time that is no plain column compares
+// as a date; with a value whose type the engine cannot tell, it is refused.
+TEST_P(ServerAnswers, QuotedDatesCompareWithDateExpressionsAsDates)
+{
+    cn.Execute("INSERT INTO X (K, F) VALUES (1, '15/02/2024')\rINSERT INTO X (K, F) VALUES (2, '15/03/2024')\r"
+               "INSERT INTO X (K) VALUES (3)");
+    expectAnswers(*this,
+                  {
+                      {"ISNULL", "SELECT COUNT(*) FROM X WHERE ISNULL(F, '01/01/1900') < %1", "2"},
+                      {"COALESCE", "SELECT COUNT(*) FROM X WHERE COALESCE(F, '01/01/1900') < %1", "2"},
+                      {"in parentheses", "SELECT COUNT(*) FROM X WHERE (F) < %1", "1"},
+                      {"a derived table's alias", "SELECT COUNT(*) FROM (SELECT F AS D FROM X) Z WHERE D < %1", "1"},
+                      {"a WITH query's column", "WITH W AS (SELECT F FROM X) SELECT COUNT(*) FROM W WHERE W.F < %1", "1"},
+                      {"HAVING MAX", "SELECT K FROM X GROUP BY K HAVING MAX(F) < %1", "1"},
+                      {"the date first", "SELECT COUNT(*) FROM X WHERE %1 > (SELECT MIN(F) FROM X)", "3"},
+                      {"no date", "SELECT COUNT(*) FROM X WHERE ISNULL(F, GETDATE()) < 'x'", "", 241, "22007"},
+                      {"a type unknown", "SELECT COUNT(*) FROM X WHERE CASE WHEN K = 1 THEN F END < %1", "", 1, "42000"},
+                  },
+                  "'01/03/2024'");
 }
 
 void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos, const char *part)
