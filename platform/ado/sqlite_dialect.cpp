@@ -857,24 +857,15 @@ public:
         , places(places)
         , n(sig.size())
         , a{std::vector<bool>(n, false), std::vector<Operand>(n, Operand::Unknown)}
-        , match(n, n)
+        , match(matchingParens(sig))
         , decided(n, false)
     {}
 
     Arithmetic run()
     {
-        std::vector<size_t> open;
-        bool any = false;
-        for (size_t k = 0; k < n; ++k) {
-            if (sig[k].tok->punct('('))
-                open.push_back(k);
-            else if (sig[k].tok->punct(')') && !open.empty()) {
-                match[k] = open.back();
-                match[open.back()] = k;
-                open.pop_back();
-            }
-            any = any || (sig[k].tok->punct('+') || isComparison(*sig[k].tok));
-        }
+        const bool any = std::any_of(sig.begin(), sig.end(), [](const Sig &s) {
+            return s.tok->punct('+') || isComparison(*s.tok);
+        });
         if (!any)
             return std::move(a);
         tables = statementTables(sig, dates);
@@ -1208,7 +1199,8 @@ private:
     // A quoted literal compared at `i` with a date-time that is no plain
     // column (ISNULL of one, MAX, a derived table's): a date-time, compared
     // as one. Compared with a value whose type is unknown, a text that
-    // reads as a date is refused rather than compared as a text.
+    // reads as a day (with its separators) is refused rather than compared
+    // as a text.
     void quotedDate(size_t i)
     {
         auto lone = [&](size_t k, size_t other) {
@@ -1245,7 +1237,7 @@ private:
         const QString &text = sig[literal].tok->text;
         if (other == Operand::Unknown && !dates.types.isEmpty()
             && sqlite_datetime::fromText(text, stored) == sqlite_datetime::Reading::Date
-            && std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isDigit() && !c.isSpace(); }))
+            && std::any_of(text.begin(), text.end(), [](QChar c) { return c == '/' || c == '-' || c == '.'; }))
             refuse(QStringLiteral("comparing the date '%1' with a value whose type it cannot tell").arg(text));
     }
 
