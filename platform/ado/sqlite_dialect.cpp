@@ -1579,7 +1579,9 @@ private:
         }
         if (comma + 2 == close && sig[comma + 1].tok->is("NULL"))
             return date;
-        const QString target = date ? QString() : sqlite_typed::castTarget(type);
+        // A text of unknown length (a function's result) is not cut.
+        const bool sized = sqlite_values::describeType(type) != ColumnKind::Text || type.contains('(');
+        const QString target = date || !sized ? QString() : sqlite_typed::castTarget(type);
         if (date) {
             places.open[comma + 1].prepend(QStringLiteral("sqlsrv_datetime("));
             places.close[close - 1] += ')';

@@ -269,16 +269,15 @@ void castToText(sqlite3_context *ctx, sqlite3_value *v, const Target &t, const Q
 
 void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *t = static_cast<Target *>(sqlite3_get_auxdata(ctx, 1));
+    // The type is read once a statement: the engine keeps it beside the call.
+    std::optional<Target> read;
+    const Target *t = static_cast<const Target *>(sqlite3_get_auxdata(ctx, 1));
     if (!t) {
-        const std::optional<Target> parsed = targetOf(argText(argv[1]));
-        if (!parsed)
+        read = targetOf(argText(argv[1]));
+        if (!read)
             return fail(ctx, QStringLiteral("The embedded database does not support CAST to %1.").arg(argText(argv[1])));
-        t = new Target(*parsed);
-        sqlite3_set_auxdata(ctx, 1, t, [](void *p) { delete static_cast<Target *>(p); });
-        t = static_cast<Target *>(sqlite3_get_auxdata(ctx, 1));
-        if (!t) // the engine could not keep it
-            return fnCast(ctx, 3, argv);
+        t = &*read;
+        sqlite3_set_auxdata(ctx, 1, new Target(*read), [](void *p) { delete static_cast<Target *>(p); });
     }
     sqlite3_value *v = argv[0];
     if (sqlite3_value_type(v) == SQLITE_NULL)
