@@ -1,7 +1,10 @@
 #include "posting/signo_comprobante.h"
 
+#include "platform/ado/sqlite_functions.h"
 #include "tests/support/empresa.h"
 #include "voucher/cls_cmn_cptes.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -101,8 +104,18 @@ TEST_F(SignoEnLaEmpresa, AQuoteInTheTypeNeitherBreaksNorChangesTheQuery)
 
 TEST_F(SignoEnLaEmpresa, ASignThatIsNoNumberGoesToTheErrorTreatment)
 {
-    // The column is numeric; the embedded engine keeps the text as given.
-    Ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, SIGNO) VALUES ('  FC', 'menos')"));
+    // The column is numeric: the engine refuses the text now, as the server
+    // does, but a file written before may hold it.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.path.toUtf8().constData(), &db), SQLITE_OK);
+    ado::registerSqlServerFunctions(db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO V_TA_CPTE (CODIGO, SIGNO) VALUES ('  FC', 'menos')",
+                           nullptr,
+                           nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
     operador.answer(ui::vbIgnore);
     EXPECT_EQ(ObtieneSignoComprobante(QStringLiteral("FC"), true), 0);
     ASSERT_EQ(operador.requests().size(), 1u);

@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite_checks.h"
 
 #include "platform/ado/sqlite_datetime.h"
+#include "platform/ado/sqlite_numbers.h"
 
 #include <QRegularExpression>
 
@@ -36,6 +37,10 @@ Limit limitOf(const QString &declared)
         const int scale = m.captured(3).toInt();
         const double top = std::pow(10.0, precision - scale) - std::pow(10.0, -scale);
         l = {Limit::Kind::Money, 0, -top, top, scale};
+    } else if (type == "BIT") {
+        l = {Limit::Kind::Bit, 0, 0, 1, 0};
+    } else if (type == "FLOAT" || type == "REAL" || type == "DOUBLE") {
+        l = {Limit::Kind::Real, 0, 0, 0, 0};
     }
     return l;
 }
@@ -115,6 +120,8 @@ std::optional<Refusal> refusalOf(const QString &message)
     for (const Refusal &r : {truncated(), overflow({Limit::Kind::Integer}), overflow({Limit::Kind::Money})})
         if (message == r.message)
             return r;
+    if (auto r = sqlite_numbers::refusalOf(message))
+        return r;
     sqlite_datetime::Reading reading;
     if (sqlite_datetime::isConversionError(message, reading)) {
         const sqlite_datetime::Conversion c = sqlite_datetime::conversionError(reading);

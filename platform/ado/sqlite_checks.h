@@ -19,7 +19,7 @@ namespace sqlite_checks {
 
 struct Limit
 {
-    enum class Kind : char { None, Text, Integer, Money };
+    enum class Kind : char { None, Text, Integer, Money, Bit, Real };
     Kind kind = Kind::None;
     int length = 0;                  // Text: characters, blanks at the end not counted
     double minimum = 0, maximum = 0; // Integer, Money: the smallest and largest it holds
@@ -28,7 +28,7 @@ struct Limit
 };
 
 // The limit of a declared type: char/varchar(n), int, smallint, tinyint,
-// money, smallmoney, decimal/numeric(p,s); None for any other.
+// money, smallmoney, decimal/numeric(p,s), bit, float, real; None for any other.
 Limit limitOf(const QString &declared);
 
 // Whether a text, a number fits.

@@ -4,6 +4,7 @@
 #include "platform/ado/sql_lexer.h"
 #include "platform/ado/sql_parser.h"
 #include "platform/ado/sqlite_datetime.h"
+#include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_typed.h"
 #include "platform/ado/sqlite_values.h"
 
@@ -238,12 +239,20 @@ struct DatePlaces
     std::vector<sqlite_checks::Limit> limit; // a literal written into a column with a limit
     std::vector<QString> open;               // a value converted or checked starts here
     std::vector<QString> close;              // and ends here
+    std::vector<int> sumDecimals;            // SUM of a money or decimal column: its decimals; -1 for others
     explicit DatePlaces(size_t n)
         : literal(n, false)
         , limit(n)
         , open(n)
         , close(n)
+        , sumDecimals(n, -1)
     {}
+    // A value from `s` to `e` converted or checked, inside any conversion added before at `s`.
+    void wrap(size_t s, size_t e, const QString &opening, const QString &closing)
+    {
+        open[s] += opening;
+        close[e].prepend(closing);
+    }
 };
 
 [[noreturn]] void refuse(const QString &what);
@@ -388,33 +397,41 @@ private:
         const bool lone = to == from + 1;
         if (lone && only.is("NULL"))
             return;
-        using Kind = sqlite_checks::Limit::Kind;
-        const sqlite_checks::Limit limit = dates.limit(table, column);
-        QString open, close;
         if (dates.has(table, column)) {
             if (lone && only.kind == Token::String) {
                 at[from] = true;
                 return;
             }
+        } else if (lone && (only.kind == Token::String || only.kind == Token::Number)) {
+            places.limit[from] = dates.limit(table, column);
+            return;
+        }
+        QString open, close;
+        if (conversion(table, column, open, close))
+            places.wrap(from, to - 1, open, close);
+    }
+
+    // What converts or checks a value written into a column; false when nothing does.
+    bool conversion(const QString &table, const QString &column, QString &open, QString &close) const
+    {
+        using Kind = sqlite_checks::Limit::Kind;
+        const sqlite_checks::Limit limit = dates.limit(table, column);
+        if (dates.has(table, column)) {
             open = QStringLiteral("sqlsrv_datetime(");
             close = QStringLiteral(")");
         } else if (limit.kind == Kind::None) {
-            return;
-        } else if (lone && (only.kind == Token::String || only.kind == Token::Number)) {
-            places.limit[from] = limit;
-            return;
+            return false;
         } else if (limit.kind == Kind::Text) {
             open = QStringLiteral("sqlsrv_text(");
             close = QStringLiteral(", %1)").arg(limit.length);
         } else {
-            open = limit.kind == Kind::Integer ? QStringLiteral("sqlsrv_int(") : QStringLiteral("sqlsrv_money(");
+            open = sqlite_numbers::functionOf(limit) + QLatin1Char('(');
             close = QStringLiteral(", %1, %2, %3)")
                         .arg(QString::number(limit.minimum, 'f', limit.scale),
                              QString::number(limit.maximum, 'f', limit.scale))
                         .arg(limit.scale);
         }
-        places.open[from] += open;
-        places.close[to - 1] += close;
+        return true;
     }
 
     // SET c = value, ...: each value at depth 0 up to the next comma, FROM or WHERE.
@@ -473,13 +490,37 @@ private:
                 }
             }
         } else if (j < sig.size() && sig[j].tok->is("SELECT")) {
-            insertSelect(j, intoItem);
+            if (!insertSelect(j, intoItem))
+                insertSelectAll(table, columns, j);
         }
     }
 
+    // INSERT ... SELECT * (or t.*): its rows come through a WITH of as many
+    // columns as the insert takes, each converted or checked for its column.
+    void insertSelectAll(const QString &table, const QStringList &columns, size_t j)
+    {
+        if (columns.isEmpty())
+            return;
+        QStringList items, names;
+        bool any = false;
+        for (qsizetype k = 0; k < columns.size(); ++k) {
+            const QString name = QStringLiteral("c%1").arg(k + 1);
+            names << name;
+            QString open, close;
+            any = conversion(table, columns[k], open, close) || any;
+            items << open + name + close;
+        }
+        if (!any)
+            return;
+        places.wrap(j,
+                    sig.size() - 1,
+                    QStringLiteral("WITH sqlsrv_rows(%1) AS (").arg(names.join(QLatin1String(", "))),
+                    QStringLiteral(") SELECT %1 FROM sqlsrv_rows").arg(items.join(QLatin1String(", "))));
+    }
+
     // INSERT ... SELECT: the items of its own select list, each up to its
-    // AS; a list with * goes as it is.
-    void insertSelect(size_t j, const std::function<void(qsizetype, size_t, size_t)> &intoItem)
+    // AS; false for a list with *.
+    bool insertSelect(size_t j, const std::function<void(qsizetype, size_t, size_t)> &intoItem)
     {
         size_t k = j + 1;
         if (k < sig.size() && (sig[k].tok->is("DISTINCT") || sig[k].tok->is("ALL")))
@@ -507,6 +548,7 @@ private:
         }
         for (qsizetype item = 0; !star && item < qsizetype(items.size()); ++item)
             intoItem(item, items[size_t(item)].first, items[size_t(item)].second);
+        return !star;
     }
 
     const std::vector<Sig> &sig;
@@ -614,6 +656,15 @@ void checkLimit(const Token &t, const sqlite_checks::Limit &limit)
         return;
     const Refusal r = t.kind == Token::String ? truncated() : overflow(limit);
     throw DialectError(r.message, r.number, r.sqlState, r.nativeError);
+}
+
+// A literal written into a numeric column, as the column keeps it; the server's refusal when it cannot.
+QString numberInto(const Token &t, const sqlite_checks::Limit &limit)
+{
+    sqlite_numbers::Kept kept;
+    if (const auto r = sqlite_numbers::ofText(t.text, t.kind == Token::String, limit, kept))
+        throw DialectError(r->message, r->number, r->sqlState, r->nativeError);
+    return kept.sql();
 }
 
 // A quoted date-time in the stored form; the server's conversion error when it names none.
@@ -847,6 +898,22 @@ struct Arithmetic
     std::vector<Operand> result;
 };
 
+// Where the operand ending at `e` starts: a call, a parenthesis, a dotted
+// name; `match` gives each parenthesis its other.
+size_t operandStart(const std::vector<Sig> &sig, const std::vector<size_t> &match, size_t e)
+{
+    size_t s = e;
+    if (sig[e].tok->punct(')') && match[e] < sig.size()) {
+        s = match[e];
+        if (s >= 1 && isName(*sig[s - 1].tok) && !notFunctions().contains(sig[s - 1].tok->upper()))
+            --s;
+    } else {
+        while (s >= 2 && sig[s - 1].tok->punct('.') && isName(*sig[s - 2].tok))
+            s -= 2;
+    }
+    return s;
+}
+
 // Types the operands of every + and comparison of one statement.
 class OperandTyper
 {
@@ -1061,15 +1128,7 @@ private:
     // The operand ending at `e`, and where it starts.
     Operand before(size_t e, size_t &s)
     {
-        s = e;
-        if (sig[e].tok->punct(')') && match[e] < n) {
-            s = match[e];
-            if (s >= 1 && isName(*sig[s - 1].tok) && !notFunctions().contains(sig[s - 1].tok->upper()))
-                --s;
-        } else {
-            while (s >= 2 && sig[s - 1].tok->punct('.') && isName(*sig[s - 2].tok))
-                s -= 2;
-        }
+        s = operandStart(sig, match, e);
         return primary(s, e);
     }
     // The operand starting at `s`, and where it ends.
@@ -1087,11 +1146,7 @@ private:
         }
         return primary(s, e);
     }
-    void asNumber(size_t s, size_t e)
-    {
-        places.open[s] += QStringLiteral("sqlsrv_number(");
-        places.close[e] += QStringLiteral(")");
-    }
+    void asNumber(size_t s, size_t e) { places.wrap(s, e, QStringLiteral("sqlsrv_number("), QStringLiteral(")")); }
     [[noreturn]] void unknown(size_t i) const
     {
         QString text;
@@ -1254,9 +1309,176 @@ private:
     QSet<QString> tables;
 };
 
+// Divisions and sums as the server types them: / and % refuse a zero divisor
+// (8134), and / divides as reals when an operand is an amount or a float
+// (the engine would divide a whole amount, stored as an integer, as one); a
+// SUM of a money or decimal column adds in units of its last decimal.
+class AmountTyper
+{
+public:
+    AmountTyper(const std::vector<Sig> &sig, const DateColumns &dates, DatePlaces &places)
+        : sig(sig)
+        , dates(dates)
+        , places(places)
+        , n(sig.size())
+    {}
+
+    void run()
+    {
+        if (n < 3 || std::none_of(sig.begin(), sig.end(), [](const Sig &x) {
+                return x.tok->punct('/') || x.tok->punct('%') || x.tok->is("SUM");
+            }))
+            return;
+        match.assign(n, n);
+        std::vector<size_t> open;
+        for (size_t k = 0; k < n; ++k) {
+            const Token &t = *sig[k].tok;
+            if (t.punct('('))
+                open.push_back(k);
+            else if (t.punct(')') && !open.empty()) {
+                match[k] = open.back();
+                match[open.back()] = k;
+                open.pop_back();
+            }
+        }
+        for (size_t k = 1; k + 1 < n; ++k) {
+            const Token &t = *sig[k].tok;
+            if (t.punct('/') || t.punct('%'))
+                division(k);
+            else if (t.is("SUM") && sig[k + 1].tok->punct('(') && match[k + 1] < n)
+                sum(k);
+        }
+    }
+
+private:
+    static bool isOperator(const Token &t) { return t.punct('*') || t.punct('/') || t.punct('%'); }
+
+    // Whether a column, a literal or a type named from `s` to `e` is an amount or a float.
+    bool inexact(size_t s, size_t e)
+    {
+        auto amount = [](const QString &type) {
+            const ColumnKind kind = sqlite_values::describeType(type);
+            return kind == ColumnKind::Money || kind == ColumnKind::Real;
+        };
+        for (size_t k = s; k <= e && k < n; ++k) {
+            const Token &t = *sig[k].tok;
+            if (t.kind == Token::Number && (t.text.contains('.') || t.text.contains('e') || t.text.contains('E')))
+                return true;
+            if (!isName(t) || (k + 1 < n && sig[k + 1].tok->punct('(')) || (k + 1 <= e && sig[k + 1].tok->punct('.')))
+                continue;
+            if (k >= 1 && sig[k - 1].tok->is("AS")) {
+                if (amount(t.text))
+                    return true;
+                continue;
+            }
+            const QString column = t.upper();
+            if (k >= 2 && sig[k - 1].tok->punct('.') && dates.types.contains(sig[k - 2].tok->upper())) {
+                if (amount(dates.types.value(sig[k - 2].tok->upper()).value(column)))
+                    return true;
+                continue;
+            }
+            // Unqualified or through an alias: a column of the statement's own tables.
+            bool own = false;
+            for (const QString &table : tables()) {
+                const QHash<QString, QString> &columns = *dates.types.constFind(table);
+                const auto c = columns.constFind(column);
+                if (c == columns.constEnd())
+                    continue;
+                own = true;
+                if (amount(*c))
+                    return true;
+            }
+            if (!own && amount(dates.type(QString(), column)))
+                return true;
+        }
+        return false;
+    }
+
+    // The tables the statement names.
+    const QSet<QString> &tables()
+    {
+        if (!tablesRead) {
+            tablesRead = true;
+            for (const Sig &x : sig)
+                if (isName(*x.tok) && dates.types.contains(x.tok->upper()))
+                    named.insert(x.tok->upper());
+        }
+        return named;
+    }
+
+    size_t start(size_t e) const { return operandStart(sig, match, e); }
+    // Where the operand starting at `s` ends; n when it cannot tell.
+    size_t end(size_t s) const
+    {
+        if (s < n && (sig[s].tok->punct('-') || sig[s].tok->punct('+')))
+            return s + 1 < n ? end(s + 1) : n;
+        if (s >= n)
+            return n;
+        if (sig[s].tok->punct('('))
+            return match[s];
+        if (sig[s].tok->is("CASE")) {
+            int open = 0;
+            for (size_t k = s; k < n; ++k)
+                if (sig[k].tok->is("CASE"))
+                    ++open;
+                else if (sig[k].tok->is("END") && --open == 0)
+                    return k;
+            return n;
+        }
+        if (isName(*sig[s].tok) && s + 1 < n && sig[s + 1].tok->punct('('))
+            return match[s + 1];
+        size_t after = 0;
+        if (!dottedName(sig, s, after).isEmpty())
+            return after - 1;
+        return s;
+    }
+
+    void division(size_t k)
+    {
+        const size_t re = end(k + 1);
+        if (re >= n)
+            return;
+        bool real = false;
+        if (sig[k].tok->punct('/')) {
+            // The term it divides: the operands before it joined by *, / or %.
+            size_t s = start(k - 1);
+            while (s >= 2 && isOperator(*sig[s - 1].tok) && sig[s - 1].depth == sig[k].depth)
+                s = start(s - 2);
+            real = inexact(s, re);
+        }
+        places.wrap(k + 1,
+                    re,
+                    QStringLiteral("sqlsrv_divisor("),
+                    real ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+    }
+
+    // SUM(column) of a money or decimal column.
+    void sum(size_t k)
+    {
+        size_t after = 0;
+        const QStringList parts = dottedName(sig, k + 2, after);
+        if (parts.isEmpty() || after != match[k + 1])
+            return;
+        const sqlite_checks::Limit limit = sqlite_checks::limitOf(
+            dates.type(parts.size() >= 2 ? parts[parts.size() - 2] : QString(), parts.back()));
+        if (limit.kind == sqlite_checks::Limit::Kind::Money && limit.scale <= 8)
+            places.sumDecimals[k] = limit.scale;
+    }
+
+    const std::vector<Sig> &sig;
+    const DateColumns &dates;
+    DatePlaces &places;
+    const size_t n;
+    std::vector<size_t> match;
+    QSet<QString> named;
+    bool tablesRead = false;
+};
+
 Arithmetic arithmetic(const std::vector<Sig> &sig, const DateColumns &dates, DatePlaces &places)
 {
-    return OperandTyper(sig, dates, places).run();
+    Arithmetic a = OperandTyper(sig, dates, places).run();
+    AmountTyper(sig, dates, places).run();
+    return a;
 }
 
 // Translates one ordinary statement (no transaction word, no IF). With
@@ -1314,6 +1536,10 @@ public:
             }
             if (boundAt[i]) {
                 parameter(t);
+                continue;
+            }
+            if (sqlite_numbers::numeric(places.limit[i])) {
+                put(numberInto(t, places.limit[i]));
                 continue;
             }
             if (places.limit[i].kind != sqlite_checks::Limit::Kind::None)
@@ -1400,7 +1626,8 @@ private:
         if (!tableDdl && (up == "CAST" || up == "AVG"))
             return up == "CAST" ? cast() : average();
         if (up == "SUM" && !sumsDistinct(sig, i))
-            put(QStringLiteral("sqlsrv_sum"));
+            put(places.sumDecimals[i] >= 0 ? QStringLiteral("sqlsrv_sum%1").arg(places.sumDecimals[i])
+                                           : QStringLiteral("sqlsrv_sum"));
         else if (up == "ISNULL")
             put(QStringLiteral("IFNULL"));
         else if (up == "LEFT")

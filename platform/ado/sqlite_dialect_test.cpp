@@ -167,7 +167,8 @@ TEST(SqliteDialect, OtherValuesIntoDateColumnsTakeTheStoredForm)
          "INSERT INTO V (ID, FECHA) SELECT ID, '2021-03-05 00:00:00' FROM V"},
         {"INSERT INTO T SELECT C, F AS X FROM T WHERE C = 'a'",
          "INSERT INTO T SELECT C, sqlsrv_datetime(F) AS X FROM T WHERE C = 'a' COLLATE SQLTEXT"},
-        {"INSERT INTO T SELECT * FROM T", "INSERT INTO T SELECT * FROM T"},
+        {"INSERT INTO T SELECT * FROM T",
+         "INSERT INTO T WITH sqlsrv_rows(c1, c2) AS (SELECT * FROM T) SELECT c1, sqlsrv_datetime(c2) FROM sqlsrv_rows"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);

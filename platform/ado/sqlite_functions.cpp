@@ -5,6 +5,7 @@
 #include "platform/ado/sqlite_datetime.h"
 #include "platform/ado/sqlite_dialect.h"
 #include "platform/ado/sqlite_like.h"
+#include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_typed.h"
 
 #include <QDateTime>
@@ -292,36 +293,6 @@ void fnNumberOfText(sqlite3_context *ctx, int, sqlite3_value **argv)
     refuse(ctx, sqlite_checks::notANumber(text));
 }
 
-// sqlsrv_int(value, min, max, 0) and sqlsrv_money(value, min, max, decimals):
-// a number as a whole-number or amount column keeps it (a whole number cut
-// to its integer part, an amount rounded to its decimals), when it is within
-// the column's range; the server's refusal otherwise. Texts and nulls go as they are.
-template<sqlite_checks::Limit::Kind K>
-void fnNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    const int type = sqlite3_value_type(argv[0]);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
-        sqlite3_result_value(ctx, argv[0]);
-        return;
-    }
-    const sqlite_checks::Limit limit{K,
-                                     0,
-                                     sqlite3_value_double(argv[1]),
-                                     sqlite3_value_double(argv[2]),
-                                     sqlite3_value_int(argv[3])};
-    const double value = type == SQLITE_INTEGER ? double(sqlite3_value_int64(argv[0])) : sqlite3_value_double(argv[0]);
-    if (!sqlite_checks::fits(value, limit)) {
-        refuse(ctx, sqlite_checks::overflow(limit));
-        return;
-    }
-    if (K == sqlite_checks::Limit::Kind::Integer)
-        sqlite3_result_int64(ctx, type == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : sqlite3_int64(value));
-    else if (type == SQLITE_INTEGER)
-        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    else
-        sqlite3_result_double(ctx, sqlite_checks::kept(value, limit));
-}
-
 // sqlsrv_sum(value): SUM as the server sums whole numbers and amounts:
 // whole numbers exactly, amounts exact in ten-thousandths; a value with
 // more decimals makes it a plain sum of reals.
@@ -433,9 +404,7 @@ void registerSqlServerFunctions(sqlite3 *db)
     sqlite3_create_function(db, "sqlsrv_datetime", 1, det, nullptr, fnDateTime, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_text", 2, det, nullptr, fnText, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_number", 1, det, nullptr, fnNumberOfText, nullptr, nullptr);
-    using Kind = sqlite_checks::Limit::Kind;
-    sqlite3_create_function(db, "sqlsrv_int", 4, det, nullptr, fnNumber<Kind::Integer>, nullptr, nullptr);
-    sqlite3_create_function(db, "sqlsrv_money", 4, det, nullptr, fnNumber<Kind::Money>, nullptr, nullptr);
+    sqlite_numbers::registerFunctions(db);
     sqlite3_create_function(db, "sqlsrv_sum", 1, det, nullptr, nullptr, sumStep, sumFinal);
     sqlite3_create_function(db, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, det, nullptr, fnLike, nullptr, nullptr);

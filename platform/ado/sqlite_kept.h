@@ -4,6 +4,7 @@
 // and statements translated for reuse, by shape, and what one call binds.
 
 #include "platform/ado/sqlite_datetime.h"
+#include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_provider.h"
 
 #include <QByteArray>
@@ -201,6 +202,10 @@ struct SqliteProvider::Bound
     // are written into `texts`.
     bool set(const DialectLiteral &literal, const DialectParameter &p, Days &days, BoundTexts &texts)
     {
+        // Into a numeric column: converted as the server converts it, or written out to be refused.
+        if (sqlite_numbers::numeric(p.limit)
+            && (p.as == DialectParameter::As::Text || p.limit.kind == sqlite_checks::Limit::Kind::Bit))
+            return number(literal, p);
         switch (p.as) {
         case DialectParameter::As::Text:
             kind = Kind::Text;
@@ -245,13 +250,28 @@ struct SqliteProvider::Bound
                            || sqlite_checks::fits(double(integer), p.limit);
                 }
             }
-            // With a point or an exponent, or too large for an integer: a real, as the engine reads it.
-            real = sqlite_checks::kept(toDouble(t, ok), p.limit);
+            // With a point or an exponent, or too large for an integer: a
+            // real, as the engine reads it; into a numeric column rounded or
+            // cut on its digits.
+            if (sqlite_numbers::numeric(p.limit) && p.limit.kind != sqlite_checks::Limit::Kind::Real)
+                return number(literal, p);
+            real = toDouble(t, ok);
             kind = Kind::Real;
-            return ok && sqlite_checks::fits(real, p.limit);
+            return ok;
         }
         }
         return false;
+    }
+
+    bool number(const DialectLiteral &literal, const DialectParameter &p)
+    {
+        sqlite_numbers::Kept k;
+        if (sqlite_numbers::ofText(literal.text, literal.isString, p.limit, k))
+            return false;
+        kind = k.whole ? Kind::Integer : Kind::Real;
+        integer = k.integer;
+        real = k.real;
+        return true;
     }
 
     // A number with a point or an exponent as QString::toDouble() reads it.

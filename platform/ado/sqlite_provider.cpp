@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite_dialect.h"
 #include "platform/ado/sqlite_functions.h"
 #include "platform/ado/sqlite_kept.h"
+#include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_typed.h"
 #include "platform/ado/sqlite_upgrade.h"
 #include "platform/ado/sqlite_values.h"
@@ -654,12 +655,18 @@ bool SqliteProvider::updateRow(const QString &table,
     std::vector<std::pair<const Variant *, ColumnKind>> params;
     for (size_t i = 0; i < columns.size(); ++i)
         if (changed[i]) {
-            // A text longer than its column is refused here as in a statement.
+            // A text longer than its column, a value that is no number of a
+            // numeric one, are refused here as in a statement.
             const sqlite_checks::Limit limit = m_dates.limit(table.toUpper(), columns[i].baseColumn.toUpper());
             sets << quoted(columns[i].baseColumn)
                         + (limit.kind == sqlite_checks::Limit::Kind::Text
                                ? QStringLiteral(" = sqlsrv_text(?, %1)").arg(limit.length)
-                               : QStringLiteral(" = ?"));
+                           : sqlite_numbers::numeric(limit) ? QStringLiteral(" = %1(?, %2, %3, %4)")
+                                                                  .arg(sqlite_numbers::functionOf(limit),
+                                                                       QString::number(limit.minimum, 'f', limit.scale),
+                                                                       QString::number(limit.maximum, 'f', limit.scale))
+                                                                  .arg(limit.scale)
+                                                            : QStringLiteral(" = ?"));
             params.push_back({&current[i], columns[i].kind});
         }
     if (sets.isEmpty())
