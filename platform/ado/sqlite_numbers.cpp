@@ -303,8 +303,11 @@ std::optional<Refusal> ofReal(double value, const Limit &limit, Kept &out)
         if (value != std::trunc(value) && std::abs(value) >= exactBound(limit.scale))
             return inexact(limit.scale);
         // Rounded on its 15 digits, the decimal the double stands for
-        // (-1.005 is -1.01, as the server rounds the literal), where they hold it.
-        if (std::abs(value) < exactBound(0)) {
+        // (-1.005 is -1.01, as the server rounds the literal), where they
+        // hold it; only a value about half a unit of the last decimal
+        // rounds otherwise than the double does.
+        const double units = std::abs(value) * std::pow(10.0, limit.scale);
+        if (std::abs(units - std::trunc(units) - 0.5) < 1e-3 && std::abs(value) < exactBound(0)) {
             char digits[32];
             const int length = std::snprintf(digits, sizeof digits, "%.15g", value);
             Digits d;
