@@ -661,6 +661,13 @@ void checkLimit(const Token &t, const sqlite_checks::Limit &limit)
 // A literal written into a numeric column, as the column keeps it; the server's refusal when it cannot.
 QString numberInto(const Token &t, const sqlite_checks::Limit &limit)
 {
+    using Kind = sqlite_checks::Limit::Kind;
+    // A number a float takes as written, a whole one an int or amount takes when it fits.
+    if (t.kind == Token::Number
+        && (limit.kind == Kind::Real
+            || (limit.kind != Kind::Bit && std::all_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isDigit(); })
+                && t.text.size() <= 15 && sqlite_checks::fits(t.text.toDouble(), limit))))
+        return t.text;
     sqlite_numbers::Kept kept;
     if (const auto r = sqlite_numbers::ofText(t.text, t.kind == Token::String, limit, kept))
         throw DialectError(r->message, r->number, r->sqlState, r->nativeError);

@@ -100,7 +100,9 @@ Refusal sumOverflow()
 
 double exactBound(int scale)
 {
-    return std::pow(10.0, std::max(kExactDigits - scale, 1));
+    static constexpr double kPowers[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return kPowers[std::clamp(kExactDigits - scale, 1, kExactDigits)];
 }
 
 // A decimal number as written: sign, whole digits, decimals.
@@ -306,7 +308,10 @@ std::optional<Refusal> ofReal(double value, const Limit &limit, Kept &out)
         // (-1.005 is -1.01, as the server rounds the literal), where they
         // hold it; only a value about half a unit of the last decimal
         // rounds otherwise than the double does.
-        const double units = std::abs(value) * std::pow(10.0, limit.scale);
+        static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const double units = std::abs(value)
+                             * (limit.scale >= 0 && limit.scale <= 8 ? kScales[limit.scale]
+                                                                     : std::pow(10.0, limit.scale));
         if (std::abs(units - std::trunc(units) - 0.5) < 1e-3 && std::abs(value) < exactBound(0)) {
             char digits[32];
             const int length = std::snprintf(digits, sizeof digits, "%.15g", value);
