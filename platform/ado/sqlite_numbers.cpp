@@ -75,8 +75,7 @@ QString exactLimitText(int scale)
 
 Refusal inexact(int scale)
 {
-    return {QStringLiteral("The embedded database keeps amounts with decimals exactly only up to %1; a larger "
-                           "amount must be whole.")
+    return {QStringLiteral("The embedded database sums amounts with decimals exactly only up to %1.")
                 .arg(exactLimitText(scale)),
             DB_E_ERRORSINCOMMAND,
             QStringLiteral("42000"),
@@ -103,6 +102,13 @@ double exactBound(int scale)
     static constexpr double kPowers[]
         = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     return kPowers[std::clamp(kExactDigits - scale, 1, kExactDigits)];
+}
+
+// A money value whose double lies past what a Currency holds: stored, it
+// could not be read back (the largest amount with decimals is one).
+bool unreadable(double value, const Limit &l)
+{
+    return isMoney(l) && std::fabs(static_cast<long double>(value)) * 10000.0L > 9223372036854775807.0L;
 }
 
 // A decimal number as written: sign, whole digits, decimals.
@@ -205,8 +211,8 @@ std::optional<Refusal> fromDigits(Digits d, const Limit &l, Kept &out)
         out = {true, wholeOf(d.whole, d.negative), 0};
         return std::nullopt;
     }
-    if (std::abs(value) >= exactBound(scale))
-        return inexact(scale);
+    if (unreadable(value, l))
+        return sqlite_checks::overflow(l);
     out = {false, 0, value};
     return std::nullopt;
 }
@@ -299,11 +305,9 @@ std::optional<Refusal> ofReal(double value, const Limit &limit, Kept &out)
         return std::nullopt;
     case Limit::Kind::Money: {
         // Its whole part first: the double of the largest amount with
-        // decimals lies past the column's top, and is refused as inexact.
+        // decimals lies past the column's top.
         if (!sqlite_checks::fits(std::trunc(value), limit))
             return sqlite_checks::overflow(limit);
-        if (value != std::trunc(value) && std::abs(value) >= exactBound(limit.scale))
-            return inexact(limit.scale);
         // Rounded on its 15 digits, the decimal the double stands for
         // (-1.005 is -1.01, as the server rounds the literal), where they
         // hold it; only a value about half a unit of the last decimal
@@ -325,8 +329,8 @@ std::optional<Refusal> ofReal(double value, const Limit &limit, Kept &out)
             out = {true, std::int64_t(k), 0};
             return std::nullopt;
         }
-        if (std::abs(k) >= exactBound(limit.scale))
-            return inexact(limit.scale);
+        if (unreadable(k, limit))
+            return sqlite_checks::overflow(limit);
         out = {false, 0, k};
         return std::nullopt;
     }

@@ -143,7 +143,7 @@ TEST_F(Numeros, AValueWrittenIntoANumericColumnIsOfItsType)
         {"bit 2.5", "UPDATE Z SET B = 2.5", "SELECT B FROM Z", "1", 0, ""},
         {"bit 'TRUE'", "UPDATE Z SET B = 'true'", "SELECT COUNT(*) FROM Z WHERE B = 1", "1", 0, ""},
         {"bit 'FALSE'", "UPDATE Z SET B = 'TRUE'\r\nUPDATE Z SET B = ' false '", "SELECT B FROM Z", "0", 0, ""},
-        // Amounts exact where the engine keeps them so, refused beyond.
+        // Amounts exact to 15 digits and whole across the range; never one that reads back as an overflow.
         {"money con decimales al borde",
          "UPDATE Z SET M = -99999999999.9999",
          "SELECT M FROM Z",
@@ -151,10 +151,14 @@ TEST_F(Numeros, AValueWrittenIntoANumericColumnIsOfItsType)
          0,
          ""},
         {"money entero al máximo", "UPDATE Z SET M = 922337203685477", "SELECT M FROM Z", "922337203685477", 0, ""},
-        {"money con decimales grande", "UPDATE Z SET M = 123456789012345.6789", "", "", 1, "42000"},
-        {"money máximo con decimales", "UPDATE Z SET M = 922337203685477.5807", "", "", 1, "42000"},
+        {"money máximo con decimales", "UPDATE Z SET M = 922337203685477.5807", "", "", 8115, "22003"},
         {"money fuera de rango", "UPDATE Z SET M = 922337203685478", "", "", 8115, "22003"},
-        {"cálculo de money con decimales grande", "UPDATE Z SET M = M * 10000000000.05", "", "", 1, "42000"},
+        {"cálculo de money con decimales grande",
+         "UPDATE Z SET M = M * 10000000000.05",
+         "SELECT M FROM Z",
+         "100000000000.5",
+         0,
+         ""},
         {"decimal con decimales al borde", "UPDATE Z SET D = 99999999.99", "SELECT D FROM Z", "99999999.99", 0, ""},
     };
     int escritos = 0;
@@ -201,7 +205,7 @@ TEST_F(Numeros, ARecordsetWritesAsAStatementDoes)
         {"-1 en bit", "B", Variant(-1), "SELECT COUNT(*) FROM Z WHERE B = 1", "1", 0},
         {"decimales en int", "I", Variant(2.9), "SELECT I FROM Z", "2", 0},
         {"money exacto", "M", Variant(Currency::fromScaled(999999999999999)), "SELECT M FROM Z", "99999999999.9999", 0},
-        {"money máximo", "M", Variant(Currency::fromScaled(9223372036854775807)), "", "", 1},
+        {"money máximo", "M", Variant(Currency::fromScaled(9223372036854775807)), "", "", 8115},
         {"money entero grande",
          "M",
          Variant(Currency::fromScaled(9223372036854770000)),
