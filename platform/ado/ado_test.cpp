@@ -955,6 +955,59 @@ TEST_F(SqliteDb, ARecordsetRefusesABatchAndRunsNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 2);
 }
 
+// A ")" that closes nothing is the server's syntax error 102, through
+// Execute and a recordset, the first time and again once texts of good
+// shapes are kept: nothing of the batch runs.
+TEST_F(SqliteDb, AParenthesisThatClosesNothingIsASyntaxError)
+{
+    cn.Execute("INSERT INTO T (C, N) VALUES ('a', 1)");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE (N = 1)"), 1);
+    struct Case
+    {
+        const char *nombre;
+        const char *sql;
+    };
+    const Case cases[] = {
+        {"antes de UNION", "SELECT 1 WHERE 1 = 1) UNION SELECT 2"},
+        {"al final", "SELECT C FROM T WHERE (N = 1))"},
+        {"al principio", ") SELECT C FROM T"},
+        {"en la lista de columnas", "SELECT COUNT(*)) FROM T"},
+        {"cerrada antes de abrir", "SELECT C FROM T WHERE N = 1) AND (N = 1"},
+        {"en un DELETE", "DELETE FROM T WHERE C = 'a')"},
+        {"en un UPDATE", "UPDATE T SET N = 2 WHERE N = 1)"},
+        {"en un INSERT", "INSERT INTO T (C) VALUES ('b'))"},
+        {"en un INSERT sin lista", "INSERT INTO T VALUES ) ('b', 1, 1, 1, NULL)"},
+        {"tras IF EXISTS", "IF EXISTS (SELECT 1)) DELETE FROM T"},
+        {"en el cuerpo de IF EXISTS", "IF EXISTS (SELECT 1) DELETE FROM T WHERE N = 1)"},
+        {"con TOP", "SELECT TOP 1) C FROM T"},
+        {"con una suma", "SELECT C + 'x') FROM T"},
+        {"en la segunda de un lote", "DELETE FROM T\nSELECT C FROM T WHERE N = 1)"},
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.nombre);
+            const auto check = [&](const std::function<void()> &call) {
+                const ErrObject e = RaisedError(call);
+                EXPECT_EQ(e.Number, ado::DB_E_ERRORSINCOMMAND);
+                EXPECT_EQ(e.NativeError, 102);
+                ASSERT_EQ(cn.errors().Count(), 1);
+                const ado::Error &error = cn.errors().Item(0);
+                EXPECT_EQ(error.Description, "Incorrect syntax near ')'.");
+                EXPECT_EQ(error.SQLState, "42000");
+                EXPECT_EQ(error.NativeError, 102);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE C = 'a' AND N = 1"), 1);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 1);
+            };
+            check([&] { cn.Execute(c.sql); });
+            if (!QByteArray(c.sql).contains('\n')) {
+                Recordset rs;
+                check([&] { rs.Open(c.sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly); });
+                EXPECT_EQ(rs.State(), ado::adStateClosed);
+            }
+        }
+    }
+}
+
 TEST_F(SqliteDb, BatchesOfOneShapeTakeTheirOwnValues)
 {
     struct Row

@@ -91,7 +91,7 @@ Tokens tokensOf(const QString &s, const Lexemes &lexemes, int &literals)
     return out;
 }
 
-// Significant tokens of a statement, with their paren depth.
+// Significant tokens of a statement, with their paren depth (never below 0).
 struct Sig
 {
     const Token *tok;
@@ -99,6 +99,8 @@ struct Sig
     bool spaced; // written with blanks (or a comment) in front
 };
 
+// A ")" that closes nothing is the server's syntax error, found before
+// anything runs; the readers below index by depth and never see one below 0.
 std::vector<Sig> significant(const Tokens &toks)
 {
     std::vector<Sig> out;
@@ -109,8 +111,11 @@ std::vector<Sig> significant(const Tokens &toks)
             spaced = true;
             continue;
         }
-        if (t.punct(')'))
-            --depth;
+        if (t.punct(')') && --depth < 0)
+            throw DialectError(QStringLiteral("Incorrect syntax near ')'."),
+                               DB_E_ERRORSINCOMMAND,
+                               QStringLiteral("42000"),
+                               102);
         out.push_back({&t, depth, spaced});
         spaced = false;
         if (t.punct('('))
