@@ -1008,6 +1008,30 @@ TEST_F(SqliteDb, AParenthesisThatClosesNothingIsASyntaxError)
     }
 }
 
+// The server has no statement that writes another file or changes how this
+// one is kept: the engine's own (ATTACH, VACUUM INTO, PRAGMA) are refused and
+// make no file.
+TEST_F(SqliteDb, TheEnginesOwnFileStatementsAreRefused)
+{
+    const QString otra = dir.filePath("otra.db");
+    const QString cases[] = {
+        "ATTACH DATABASE '" + otra + "' AS otra",
+        "ATTACH '" + otra + "' AS otra",
+        "VACUUM INTO '" + otra + "'",
+        "IF EXISTS (SELECT 1) ATTACH '" + otra + "' AS otra",
+        "SELECT 1\nVACUUM INTO '" + otra + "'",
+        "DETACH DATABASE main",
+        "PRAGMA writable_schema = ON",
+        "VACUUM",
+    };
+    for (const QString &sql : cases) {
+        SCOPED_TRACE(sql.toStdString());
+        const ErrObject e = RaisedError([&] { cn.Execute(sql); });
+        EXPECT_EQ(e.Number, ado::DB_E_ERRORSINCOMMAND);
+        EXPECT_FALSE(QFile::exists(otra));
+    }
+}
+
 TEST_F(SqliteDb, BatchesOfOneShapeTakeTheirOwnValues)
 {
     struct Row

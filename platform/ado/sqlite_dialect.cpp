@@ -2056,6 +2056,9 @@ std::optional<DialectStatement> translateStatement(const Tokens &toks, const Dat
     }
     if (first == "EXEC" || first == "EXECUTE" || first == "DECLARE" || first == "PRINT" || first == "GRANT")
         refuse(first);
+    // The engine's own statements would write other files or change how this one is kept.
+    if (first == "ATTACH" || first == "DETACH" || first == "VACUUM" || first == "PRAGMA")
+        refuse(first);
     st.sql = translatePlain(sig, dates, bind ? &st.parameters : nullptr);
     return st;
 }
