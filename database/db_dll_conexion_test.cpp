@@ -206,7 +206,10 @@ TEST_F(OpenServerTest, ReadyStringOpensUnchanged)
 TEST_F(OpenServerTest, AdministratorComesFromTheUsersTable)
 {
     const std::pair<const char *, bool> cases[] = {{"ana", true}, {"luis", false}, {"nadie", false}};
-    for (const auto &[usuario, admin] : cases) {
+    for (const auto &caso : cases) {
+        // Not a structured binding: clang 14 cannot capture one in the lambda.
+        const char *const usuario = caso.first;
+        const bool admin = caso.second;
         SCOPED_TRACE(usuario);
         [&] {
             ReiniciaConexion();

@@ -480,8 +480,10 @@ TEST_F(ArbolTest, CancelAndTheCloseBox)
         {"escape in the tree", [](Lib_FrmCons3Tree &d) { QTest::keyClick(d.TreeV, Qt::Key_Escape); }},
         {"escape in the search box", [](Lib_FrmCons3Tree &d) { QTest::keyClick(d.CmbSearch->Item(0), Qt::Key_Escape); }},
     };
-    for (const auto &[nombre, cancela] : cancelan) {
-        SCOPED_TRACE(nombre);
+    for (const auto &caso : cancelan) {
+        // Not a structured binding: clang 14 cannot capture one in the lambda.
+        const std::function<void(Lib_FrmCons3Tree &)> &cancela = caso.second;
+        SCOPED_TRACE(caso.first);
         Lib_FrmCons3Tree dlg;
         dlg.SQL = kFamilias;
         dlg.CmpsDevueltos = std::make_shared<QList<Variant>>();

@@ -141,7 +141,7 @@ TEST_F(BusquedaLista, SearchBoxSelectsTheFirstRowByPrefix)
 
 TEST_F(BusquedaLista, FocusColoursAndTheActiveBox)
 {
-    muestra(kClientes, [this](Lib_FrmCons3 &d) {
+    muestra(kClientes, [](Lib_FrmCons3 &d) {
         ui::ComboBox *c0 = d.CmbSearch->Item(0);
         ui::ComboBox *c2 = d.CmbSearch->Item(2);
         c2->setFocus();

@@ -197,10 +197,7 @@ struct ColorCase
 };
 
 class ColoresDeStock : public ListaConsulta, public ::testing::WithParamInterface<ColorCase>
-{
-public:
-    static constexpr long kNivel[] = {255, 65280, 16711680, 8421504};
-};
+{};
 
 TEST_P(ColoresDeStock, TheRowTakesTheColourOfItsStockLevel)
 {

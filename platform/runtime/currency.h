@@ -1,5 +1,10 @@
 #pragma once
 
+// clang needs <compare> for the defaulted <=>; moc, which reads this header
+// through the classes it compiles, cannot parse it.
+#ifndef Q_MOC_RUN
+#include <compare>
+#endif
 #include <cstdint>
 
 // Fixed-point amount with four decimals in a 64-bit integer, as the run time's Currency.
