@@ -25,6 +25,7 @@ declare -A ENLAZA=(
   # Its headers are compiled by the test programs of every folder.
   [tests/support]="posting purge tools"
   [bench]="posting purge tools tests/support"
+  [fuzz]="platform/ado"
 )
 # The grid's column numbers are plain constants: stock reads six of them.
 declare -A EXCEPCION=([stock]="voucher/columnas.h")

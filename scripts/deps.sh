@@ -3,7 +3,8 @@
 # apt-get; otherwise it prints the line to run.
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
-          unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev clang-format)
+          unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev clang-format
+          clang libclang-rt-14-dev) # clang and libFuzzer's runtime: the fuzz targets
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
