@@ -1,7 +1,8 @@
-// The embedded engine's front end: one text through every entry point of the
-// dialect, as the provider calls them. Refusals (DialectError) are answers;
-// a crash, a leak, undefined behaviour or a reading that contradicts itself
-// is a fault.
+// The embedded engine's front end: one text through the parser and every
+// entry point of the dialect, as the provider calls them. Refusals
+// (DialectError) are answers; a crash, a leak, undefined behaviour or a
+// reading that contradicts itself is a fault.
+#include "platform/ado/sql_parser.h"
 #include "platform/ado/sqlite_checks.h"
 #include "platform/ado/sqlite_dialect.h"
 
@@ -80,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const DateColumns dates = columns();
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    tolerant([&] {
+        for (const sqlast::Node &tree : sqlparse::parse(text))
+            check(!sqlast::dump(tree).isEmpty());
+    });
     tolerant([&] { SqliteDialect::translateBatch(text, dates); });
     tolerant([&] { SqliteDialect::translateBatch(text); });
     const BatchShape shape = SqliteDialect::shape(text);
