@@ -376,8 +376,8 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                                               ns,
                                                               escape.isEmpty() ? nullptr : &esc)
                                      : sqlite_like::like(argText(argv[0]), argText(argv[1]), escape);
-    if (m.refused) {
-        const QByteArray message = m.refused->toUtf8();
+    if (!m.refused.isEmpty()) {
+        const QByteArray message = m.refused.toUtf8();
         return sqlite3_result_error(ctx, message.constData(), int(message.size()));
     }
     sqlite3_result_int(ctx, m.matches);

@@ -78,7 +78,7 @@ public:
                     continue;
                 }
                 const bool one = matchesOne(pi, end, fold(s[si]));
-                if (refused)
+                if (!refused.isEmpty())
                     return false;
                 if (one) {
                     pi = end;
@@ -96,7 +96,7 @@ public:
         return pi == np;
     }
 
-    std::optional<QString> refused;
+    QString refused;
 
 private:
     struct Folded
@@ -143,7 +143,7 @@ private:
                 q += 2;
             } else if (rangeAt(q, close)) {
                 found = inRange(c, p[q], p[q + 2]);
-                if (refused)
+                if (!refused.isEmpty())
                     return false;
                 q += 3;
             } else {

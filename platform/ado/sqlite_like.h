@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 // SQL Server's LIKE, as the embedded engine matches it: "%" any run of
 // characters, "_" one, "[...]" one of a set (ranges "a-z", "[^...]" none of
 // it; "[%]", "[_]", "[[]" the character itself), and with ESCAPE the
@@ -18,7 +16,7 @@ namespace ado::sqlite_like {
 struct Match
 {
     bool matches = false;
-    std::optional<QString> refused;
+    QString refused; // empty when it can tell
 };
 Match like(const QString &pattern, const QString &text, const QString &escape);
 // The same over texts of ASCII only, byte by byte; `escape` null or one byte.
