@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace ado::sqlite_typed {
@@ -308,22 +309,34 @@ struct Average
     int scale = 0;
 };
 
+// SQLite aligns an aggregate's state to 8 bytes and a __int128 wants 16, so
+// the state is read and written by copy. False before the first value (with
+// `bytes` 0) or when the engine has no memory for it.
+bool loadAverage(sqlite3_context *ctx, int bytes, Average &a)
+{
+    const void *state = sqlite3_aggregate_context(ctx, bytes);
+    if (state)
+        std::memcpy(&a, state, sizeof a);
+    return state != nullptr;
+}
+
 template<int Scale>
 void avgStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return;
-    auto *a = static_cast<Average *>(sqlite3_aggregate_context(ctx, sizeof(Average)));
-    if (!a)
+    Average a;
+    if (!loadAverage(ctx, sizeof(Average), a))
         return;
     const int scale = Scale >= 0 ? Scale : std::clamp(sqlite3_value_int(argv[1]), 0, 18);
-    a->scale = scale;
+    a.scale = scale;
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale == 0)
-        a->sum += sqlite3_value_int64(argv[0]);
+        a.sum += sqlite3_value_int64(argv[0]);
     else
-        a->sum += __int128(rounded(sqlite3_value_double(argv[0]), scale) * std::pow(10.0, scale)
-                           + (sqlite3_value_double(argv[0]) < 0 ? -0.5 : 0.5));
-    ++a->count;
+        a.sum += __int128(rounded(sqlite3_value_double(argv[0]), scale) * std::pow(10.0, scale)
+                          + (sqlite3_value_double(argv[0]) < 0 ? -0.5 : 0.5));
+    ++a.count;
+    std::memcpy(sqlite3_aggregate_context(ctx, sizeof(Average)), &a, sizeof a);
 }
 
 // Whole numbers: the quotient cut; money: rounded to four decimals;
@@ -331,29 +344,29 @@ void avgStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 template<int Scale>
 void avgFinal(sqlite3_context *ctx)
 {
-    const auto *a = static_cast<const Average *>(sqlite3_aggregate_context(ctx, 0));
-    if (!a || a->count == 0)
+    Average a;
+    if (!loadAverage(ctx, 0, a) || a.count == 0)
         return sqlite3_result_null(ctx);
     if (Scale == 0)
-        return sqlite3_result_int64(ctx, sqlite3_int64(a->sum / a->count));
+        return sqlite3_result_int64(ctx, sqlite3_int64(a.sum / a.count));
     if (Scale == 4) {
-        const __int128 twice = a->sum * 2 / a->count;
+        const __int128 twice = a.sum * 2 / a.count;
         const __int128 q = (twice + (twice < 0 ? -1 : 1)) / 2;
         return sqlite3_result_double(ctx, double(q) / 1e4);
     }
-    sqlite3_result_double(ctx, double(a->sum) / double(a->count));
+    sqlite3_result_double(ctx, double(a.sum) / double(a.count));
 }
 
 void avgDecimalFinal(sqlite3_context *ctx)
 {
-    const auto *a = static_cast<const Average *>(sqlite3_aggregate_context(ctx, 0));
-    if (!a || a->count == 0)
+    Average a;
+    if (!loadAverage(ctx, 0, a) || a.count == 0)
         return sqlite3_result_null(ctx);
-    const int scale = std::max(6, a->scale);
-    __int128 sum = a->sum;
-    for (int k = a->scale; k < scale; ++k)
+    const int scale = std::max(6, a.scale);
+    __int128 sum = a.sum;
+    for (int k = a.scale; k < scale; ++k)
         sum *= 10;
-    sqlite3_result_double(ctx, double(sum / a->count) / std::pow(10.0, scale));
+    sqlite3_result_double(ctx, double(sum / a.count) / std::pow(10.0, scale));
 }
 
 void fnSingle(sqlite3_context *ctx, int, sqlite3_value **argv)
