@@ -7,6 +7,7 @@
 #include "tests/support/base_prueba.h"
 #include "tests/support/error_provocado.h"
 #include "tests/support/impresion_qt.h"
+#include "tests/support/orden_texto_anterior.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -1781,12 +1782,7 @@ TEST(SqliteUpgrade, AFileIndexedInTheEarlierTextOrderAnswersRightOnceOpened)
     const QString path = dir.filePath(QStringLiteral("anterior.db"));
     sqlite3 *h = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
-    sqlite3_create_collation(h, "SQLTEXT", SQLITE_UTF8, nullptr, [](void *, int na, const void *a, int nb, const void *b) {
-        const auto trimmed = [](const void *p, int n) {
-            return QString::fromUtf8(static_cast<const char *>(p), n).remove(QRegularExpression(" +$"));
-        };
-        return QString::compare(trimmed(a, na), trimmed(b, nb), Qt::CaseInsensitive);
-    });
+    RegistraOrdenDeTextoAnterior(h);
     ASSERT_EQ(sqlite3_exec(h,
                            "CREATE TABLE CLIENTES (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(20) COLLATE SQLTEXT NOT "
                            "NULL UNIQUE);"

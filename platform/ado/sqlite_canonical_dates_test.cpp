@@ -3,6 +3,7 @@
 #include "platform/ado/sqlite_upgrade.h"
 #include "tests/support/base_prueba.h"
 #include "tests/support/impresion_qt.h"
+#include "tests/support/orden_texto_anterior.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -135,16 +136,7 @@ TEST(ArchivoViejoConIndiceDeTexto, QuedaEnteroConSusFechasEnUnaForma)
     const QString path = QDir(dir.path()).filePath(QStringLiteral("viejo.db"));
     sqlite3 *h = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
-    // The earlier order: case-blind, as Qt compares, accents after every ASCII letter.
-    sqlite3_create_collation(h,
-                             "SQLTEXT",
-                             SQLITE_UTF8,
-                             nullptr,
-                             [](void *, int na, const void *a, int nb, const void *b) {
-                                 return QString::compare(QString::fromUtf8(static_cast<const char *>(a), na),
-                                                         QString::fromUtf8(static_cast<const char *>(b), nb),
-                                                         Qt::CaseInsensitive);
-                             });
+    RegistraOrdenDeTextoAnterior(h);
     ASSERT_EQ(sqlite3_exec(h,
                            "CREATE TABLE C (ID int PRIMARY KEY, NOMBRE varchar(20) COLLATE SQLTEXT, ALTA datetime);"
                            "CREATE INDEX IX_C ON C (NOMBRE, ALTA);"
