@@ -46,7 +46,8 @@ void ArmaInsert(QString &Sentencia, std::vector<TipoCampoValor> &Campos, bool Va
     if (Campos.empty())
         Raise(vberr::SubscriptOutOfRange);
     // Written in place, grown once to its final length: a posting builds one
-    // per lot, and may build it at the end of its long collected text.
+    // per lot, and may build it at the end of its long collected text
+    // (bench_posteo: QString's appends cost 7% more of a posting, a join 17%).
     static constexpr char16_t kValores[] = u" VALUES (";
     constexpr qsizetype kLargoValores = std::size(kValores) - 1;
     // "(" and " VALUES (", then each name and value with its "," or ")".
