@@ -11,7 +11,6 @@
 #include <QStringDecoder>
 #include <QWidget>
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -142,17 +141,12 @@ Variant ClsComponente::ValorNoNulo(const Variant &value)
 
 QString ClsComponente::FormateaCodigo(const QString &code, int Ancho)
 {
-    const QStringView plain = vb::TrimView(code);
+    const QString plain = vb::Trim(code);
     if (plain.isEmpty())
         return {};
-    // Codes mostly come at their width already: then the code is its own answer.
-    if (plain.size() > Ancho || (code.size() == Ancho && plain.end() == code.end()))
+    if (plain.size() > Ancho)
         return code;
-    QString out(Ancho, Qt::Uninitialized);
-    const qsizetype blancos = Ancho - plain.size();
-    std::fill_n(out.data(), blancos, QLatin1Char(' '));
-    std::copy(plain.begin(), plain.end(), out.data() + blancos);
-    return out;
+    return plain.rightJustified(Ancho);
 }
 
 QString ClsComponente::QuitaFormatoCodigo(const QString &code)
