@@ -50,55 +50,31 @@ double numberOf(const Variant &value)
     }
 }
 
-// A decimal text read digit by digit into ten-thousandths, a half going to
-// the even neighbour; nullopt when the text needs the general reading (an
-// exponent, &H/&O, or digits beyond the Currency range).
+// A decimal text read exactly into ten-thousandths, a half going to the even
+// neighbour; nullopt when the text needs the general reading (an exponent,
+// &H/&O, or digits beyond the Currency range).
 std::optional<Currency> exactCurrency(const QString &normalised)
 {
     QString text = normalised;
     text.remove(QLatin1Char(' '));
     text.remove(QLatin1Char('\t'));
     text.remove(QLatin1Char('\n'));
-    // A sign, digits, and a point with more digits, read by hand: a line's
-    // numbers are read once per lot of a long posting.
-    const auto digit = [&](qsizetype i) { return i < text.size() && text.at(i) >= '0' && text.at(i) <= '9'; };
-    qsizetype at = 0;
-    const bool negative = at < text.size() && text.at(at) == QLatin1Char('-');
-    if (at < text.size() && (text.at(at) == QLatin1Char('-') || text.at(at) == QLatin1Char('+')))
-        ++at;
-    const qsizetype wholeFrom = at;
-    while (digit(at))
-        ++at;
-    const QStringView whole = QStringView(text).mid(wholeFrom, at - wholeFrom);
-    QStringView fraction;
-    if (at < text.size() && text.at(at) == QLatin1Char('.')) {
-        const qsizetype fractionFrom = ++at;
-        while (digit(at))
-            ++at;
-        fraction = QStringView(text).mid(fractionFrom, at - fractionFrom);
-    }
-    if (whole.isEmpty() && fraction.isEmpty())
+    static const QRegularExpression number(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?([EeDd]?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    const QString whole = m.captured(2), fraction = m.captured(3);
+    if ((whole.isEmpty() && fraction.isEmpty()) || m.capturedLength(4) > 0)
         return std::nullopt;
-    const QChar after = at < text.size() ? text.at(at).toUpper() : QChar();
-    if (after == QLatin1Char('E') || after == QLatin1Char('D'))
+    bool ok = false;
+    __int128 scaled = (whole + fraction.left(4).leftJustified(4, QLatin1Char('0'))).toULongLong(&ok);
+    if (!ok)
         return std::nullopt;
-    __int128 scaled = 0;
-    for (QChar d : whole) {
-        scaled = scaled * 10 + d.digitValue();
-        if (scaled > (__int128(1) << 64))
-            return std::nullopt;
-    }
-    for (int i = 0; i < 4; ++i)
-        scaled = scaled * 10 + (i < fraction.size() ? fraction.at(i).digitValue() : 0);
     if (fraction.size() > 4) {
-        const int next = fraction.at(4).digitValue();
-        bool beyond = false;
-        for (qsizetype i = 5; i < fraction.size(); ++i)
-            beyond = beyond || fraction.at(i) != QLatin1Char('0');
-        if (next > 5 || (next == 5 && (beyond || scaled % 2 != 0)))
+        const QChar next = fraction.at(4);
+        const bool beyond = fraction.mid(5).count(QLatin1Char('0')) != fraction.size() - 5;
+        if (next > QLatin1Char('5') || (next == QLatin1Char('5') && (beyond || scaled % 2 != 0)))
             ++scaled;
     }
-    if (negative)
+    if (m.captured(1) == QLatin1String("-"))
         scaled = -scaled;
     if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min())
         return std::nullopt;
