@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -38,13 +37,10 @@ QString ArmaCondicion(const QString &Columna,
                       const Variant &IncluyeNulos,
                       bool SaltaVacios);
 
-// Adds a column and its literal to gCamposValores. The name points at its
-// literal, which lives as long as the program: a row of thirty-odd columns
-// copies no name.
-template<std::size_t N>
-void AgregaCampo(const char16_t (&columna)[N], QString valor)
+// Adds a column and its literal to gCamposValores.
+inline void AgregaCampo(const QString &columna, QString valor)
 {
-    gCamposValores.push_back({QString::fromRawData(reinterpret_cast<const QChar *>(columna), N - 1), std::move(valor)});
+    gCamposValores.push_back({columna, std::move(valor)});
 }
 
 // Appends "(" column list ") VALUES (" value list ")" to the caller's INSERT

@@ -225,9 +225,9 @@ TEST_F(ArmaInsertTest, AppendedAtTheEndOfALongCollectedText)
     QString esperado;
     for (int i = 0; i < 200; ++i) {
         const QString valor = TextoSQL(QString::fromUtf8("Ñ'") + QString::number(i));
-        AgregaCampo(u"[DEBE-HABER]", QStringLiteral("'D'"));
-        AgregaCampo(u"Vacio", QString());
-        AgregaCampo(u"Detalle", valor);
+        AgregaCampo(QStringLiteral("[DEBE-HABER]"), QStringLiteral("'D'"));
+        AgregaCampo(QStringLiteral("Vacio"), QString());
+        AgregaCampo(QStringLiteral("Detalle"), valor);
         texto += QLatin1String("\r\nINSERT INTO T ");
         ArmaInsert(texto, gCamposValores, true);
         esperado += QStringLiteral("\r\nINSERT INTO T ([DEBE-HABER],Vacio,Detalle) VALUES ('D',,") + valor

@@ -305,34 +305,34 @@ void InsertRenglon(const CabeceraAsiento &cab,
                    QString &texto)
 {
     gCamposValores.clear();
-    AgregaCampo(u"Cuenta", TextoSQL(r.Cuenta));
-    AgregaCampo(u"Secuencia", TextoSQL(QString::number(numeroFila)));
-    AgregaCampo(u"Mes_Operativo", l.Mes);
-    AgregaCampo(u"[Numero Asiento]", l.Numero);
-    AgregaCampo(u"Fecha", l.Fecha);
-    AgregaCampo(u"FechaSubDiario", l.Fecha);
-    AgregaCampo(u"Detalle", l.Detalle);
-    AgregaCampo(u"TC", l.TC);
-    AgregaCampo(u"SUCURSAL", l.Suc);
-    AgregaCampo(u"NUMERO", l.Nro);
-    AgregaCampo(u"LETRA", l.Letra);
-    AgregaCampo(u"PERIODO", l.Periodo);
-    AgregaCampo(u"Tipo_Reg", l.TipoReg);
-    AgregaCampo(u"[DEBE-HABER]", Lado(r));
-    AgregaCampo(u"FechaHora_Grabacion",
+    AgregaCampo(QStringLiteral("Cuenta"), TextoSQL(r.Cuenta));
+    AgregaCampo(QStringLiteral("Secuencia"), TextoSQL(QString::number(numeroFila)));
+    AgregaCampo(QStringLiteral("Mes_Operativo"), l.Mes);
+    AgregaCampo(QStringLiteral("[Numero Asiento]"), l.Numero);
+    AgregaCampo(QStringLiteral("Fecha"), l.Fecha);
+    AgregaCampo(QStringLiteral("FechaSubDiario"), l.Fecha);
+    AgregaCampo(QStringLiteral("Detalle"), l.Detalle);
+    AgregaCampo(QStringLiteral("TC"), l.TC);
+    AgregaCampo(QStringLiteral("SUCURSAL"), l.Suc);
+    AgregaCampo(QStringLiteral("NUMERO"), l.Nro);
+    AgregaCampo(QStringLiteral("LETRA"), l.Letra);
+    AgregaCampo(QStringLiteral("PERIODO"), l.Periodo);
+    AgregaCampo(QStringLiteral("Tipo_Reg"), l.TipoReg);
+    AgregaCampo(QStringLiteral("[DEBE-HABER]"), Lado(r));
+    AgregaCampo(QStringLiteral("FechaHora_Grabacion"),
                 gDB().SQLValue(Variant(QDateTime::currentDateTime()), QStringLiteral("'")).toString());
-    AgregaCampo(u"USUARIO_LOGEADO", l.Usuario);
-    AgregaCampo(u"Importe", Importe(r.Importe));
-    AgregaCampo(u"Moneda", QStringLiteral("'   1'"));
-    AgregaCampo(u"Cotizacion", QStringLiteral("1"));
-    AgregaCampo(u"CABImporte", l.CabImporte);
-    AgregaCampo(u"CABCuenta", l.CabCuenta);
-    AgregaCampo(u"CABNombre", l.CabNombre);
-    AgregaCampo(u"Unegocio", l.Unegocio);
-    AgregaCampo(u"IdCajas", l.Caja);
+    AgregaCampo(QStringLiteral("USUARIO_LOGEADO"), l.Usuario);
+    AgregaCampo(QStringLiteral("Importe"), Importe(r.Importe));
+    AgregaCampo(QStringLiteral("Moneda"), QStringLiteral("'   1'"));
+    AgregaCampo(QStringLiteral("Cotizacion"), QStringLiteral("1"));
+    AgregaCampo(QStringLiteral("CABImporte"), l.CabImporte);
+    AgregaCampo(QStringLiteral("CABCuenta"), l.CabCuenta);
+    AgregaCampo(QStringLiteral("CABNombre"), l.CabNombre);
+    AgregaCampo(QStringLiteral("Unegocio"), l.Unegocio);
+    AgregaCampo(QStringLiteral("IdCajas"), l.Caja);
     if (cab.CostoDeVenta) {
-        AgregaCampo(u"TC_ORIGEN", l.TcOrigen);
-        AgregaCampo(u"CPTE_ORIGEN", l.CpteOrigen);
+        AgregaCampo(QStringLiteral("TC_ORIGEN"), l.TcOrigen);
+        AgregaCampo(QStringLiteral("CPTE_ORIGEN"), l.CpteOrigen);
     }
     texto += QLatin1String("\r\nINSERT INTO MV_ASIENTOS ");
     ArmaInsert(texto, gCamposValores, true);

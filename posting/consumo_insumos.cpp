@@ -212,53 +212,54 @@ void Consumo::Escribe(const FilaConsumo &f)
     const std::int16_t secuencia = m_corrida.SiguienteSecuencia();
 
     gCamposValores.clear();
-    AgregaCampo(u"TC", CodigoSQL(QStringLiteral("PE"), 4));
-    AgregaCampo(u"IdComprobante", TextoSQL(m_id));
+    AgregaCampo(QStringLiteral("TC"), CodigoSQL(QStringLiteral("PE"), 4));
+    AgregaCampo(QStringLiteral("IdComprobante"), TextoSQL(m_id));
     if (!enc.EsCompras)
-        AgregaCampo(u"IdComplemento", enc.IdComplemento);
-    AgregaCampo(u"Secuencia", QString::number(secuencia));
-    AgregaCampo(u"Fecha", TextoSQL(enc.Fecha));
-    AgregaCampo(u"IdDeposito", Deposito(f.Fila));
-    AgregaCampo(u"IdArticulo", CodigoSQL(f.Articulo, 25));
+        AgregaCampo(QStringLiteral("IdComplemento"), enc.IdComplemento);
+    AgregaCampo(QStringLiteral("Secuencia"), QString::number(secuencia));
+    AgregaCampo(QStringLiteral("Fecha"), TextoSQL(enc.Fecha));
+    AgregaCampo(QStringLiteral("IdDeposito"), Deposito(f.Fila));
+    AgregaCampo(QStringLiteral("IdArticulo"), CodigoSQL(f.Articulo, 25));
     if (f.Producto) {
-        AgregaCampo(u"Descripcion", TextoSQL(vb::Left(vb::Trim(celda(ColDescripcion)), 100)));
+        AgregaCampo(QStringLiteral("Descripcion"), TextoSQL(vb::Left(vb::Trim(celda(ColDescripcion)), 100)));
     } else {
         const QString descripcion = gComponente().QuitaCaracteres(vb::Trim(DatoDelArticulo(f.Articulo, "DESCRIPCION")),
                                                                   QStringLiteral("'"));
-        AgregaCampo(u"Descripcion", TextoSQL(vb::Left(descripcion, 100)));
+        AgregaCampo(QStringLiteral("Descripcion"), TextoSQL(vb::Left(descripcion, 100)));
     }
     if (f.Lote) {
         // The lot as the lot table holds it; the shortfall has none.
         const QString lote = vb::RTrim(QString(*f.Lote).remove(QChar(0)));
-        AgregaCampo(u"NroLote", TextoSQLoNull(lote));
+        AgregaCampo(QStringLiteral("NroLote"), TextoSQLoNull(lote));
     }
     if (f.Producto)
-        AgregaCampo(u"IdUnidad", CodigoSQL(celda(ColUnidad), 4));
+        AgregaCampo(QStringLiteral("IdUnidad"), CodigoSQL(celda(ColUnidad), 4));
     else
-        AgregaCampo(u"IdUnidad", f.Unidad.isEmpty() ? QStringLiteral("NULL") : CodigoSQL(f.Unidad, 4));
+        AgregaCampo(QStringLiteral("IdUnidad"), f.Unidad.isEmpty() ? QStringLiteral("NULL") : CodigoSQL(f.Unidad, 4));
     if (f.Producto) {
         const Currency factor = Currency::fromScaled(-std::int64_t(m_corrida.Signo) * 10000);
         if (MarcaDeCelda(m_grilla, f.Fila, ColAux76)) {
-            AgregaCampo(u"CantidadUD", Numero(Importe(Variant(celda(ColAux74))) * factor));
-            AgregaCampo(u"IdUnidadBase", TextoSQL(celda(ColAux41)));
+            AgregaCampo(QStringLiteral("CantidadUD"), Numero(Importe(Variant(celda(ColAux74))) * factor));
+            AgregaCampo(QStringLiteral("IdUnidadBase"), TextoSQL(celda(ColAux41)));
         } else if (enc.ConfirmaUDEquiv) {
-            AgregaCampo(u"CantidadUD", Numero(Importe(Variant(celda(ColCantidadEquiv))) * factor));
-            AgregaCampo(u"IdUnidadBase", TextoSQL(celda(ColUnidadEquiv)));
+            AgregaCampo(QStringLiteral("CantidadUD"), Numero(Importe(Variant(celda(ColCantidadEquiv))) * factor));
+            AgregaCampo(QStringLiteral("IdUnidadBase"), TextoSQL(celda(ColUnidadEquiv)));
         }
     }
-    AgregaCampo(u"Cantidad", Numero(f.Cantidad));
+    AgregaCampo(QStringLiteral("Cantidad"), Numero(f.Cantidad));
     const QString cuenta = CuentaDeFila(vb::Trim(enc.Cuenta), f.ArticuloDeLaCuenta);
     if (!vb::EqualsText(vb::Trim(cuenta), QStringLiteral("NULL")))
-        AgregaCampo(u"CuentaProveedor", TextoSQL(cuenta));
-    AgregaCampo(u"IdMotivoStock", enc.MotivoDeGrilla ? CodigoSQL(celda(MotivoStock), 4) : enc.IdMotivoStock);
-    AgregaCampo(u"PrecioVenta", QStringLiteral("0"));
-    AgregaCampo(u"Importe_S_iva", QStringLiteral("0"));
-    AgregaCampo(u"Costo",
+        AgregaCampo(QStringLiteral("CuentaProveedor"), TextoSQL(cuenta));
+    AgregaCampo(QStringLiteral("IdMotivoStock"),
+                enc.MotivoDeGrilla ? CodigoSQL(celda(MotivoStock), 4) : enc.IdMotivoStock);
+    AgregaCampo(QStringLiteral("PrecioVenta"), QStringLiteral("0"));
+    AgregaCampo(QStringLiteral("Importe_S_iva"), QStringLiteral("0"));
+    AgregaCampo(QStringLiteral("Costo"),
                 f.Producto ? Numero(Importe(Variant(celda(ColAux38))))
                            : Numero(Importe(Variant(DatoDelArticulo(f.Articulo, "Costo")))));
-    AgregaCampo(u"Tc_Origen", TextoSQL(enc.TC));
-    AgregaCampo(u"IdComprobante_Origen", TextoSQL(enc.SucNroLetra));
-    AgregaCampo(u"ControladoPor", TextoSQL(vb::Trim(celda(ColArticulo))));
+    AgregaCampo(QStringLiteral("Tc_Origen"), TextoSQL(enc.TC));
+    AgregaCampo(QStringLiteral("IdComprobante_Origen"), TextoSQL(enc.SucNroLetra));
+    AgregaCampo(QStringLiteral("ControladoPor"), TextoSQL(vb::Trim(celda(ColArticulo))));
     if (enc.TcOrigenDeGrilla)
         m_corrida.Enc.TcOrigen = TextoSQL(vb::Trim(vb::Left(celda(AuxCpteOrigen), 4)));
 

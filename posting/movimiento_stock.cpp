@@ -167,41 +167,41 @@ void ArmaMovimientoStock(ui::FlexGrid &grilla, EncabezadoStock &enc, const Movim
     const Currency signo = Currency::fromScaled(std::int64_t(mov.Signo) * 10000);
 
     gCamposValores.clear();
-    AgregaCampo(u"TC", CodigoSQL(enc.TC, 4));
-    AgregaCampo(u"IdComprobante", TextoSQL(enc.SucNroLetra));
+    AgregaCampo(QStringLiteral("TC"), CodigoSQL(enc.TC, 4));
+    AgregaCampo(QStringLiteral("IdComprobante"), TextoSQL(enc.SucNroLetra));
     if (!enc.EsCompras)
-        AgregaCampo(u"IdComplemento", enc.IdComplemento);
-    AgregaCampo(u"Secuencia", QString::number(mov.Secuencia));
-    AgregaCampo(u"Fecha", TextoSQL(enc.Fecha));
+        AgregaCampo(QStringLiteral("IdComplemento"), enc.IdComplemento);
+    AgregaCampo(QStringLiteral("Secuencia"), QString::number(mov.Secuencia));
+    AgregaCampo(QStringLiteral("Fecha"), TextoSQL(enc.Fecha));
     if (!vb::Trim(gCaja).isEmpty()) {
         gCaja = SinComillas(gCaja);
-        AgregaCampo(u"IdCaja", CodigoSQL(gCaja, 4));
+        AgregaCampo(QStringLiteral("IdCaja"), CodigoSQL(gCaja, 4));
     }
-    AgregaCampo(u"IdDeposito", mov.Deposito);
+    AgregaCampo(QStringLiteral("IdDeposito"), mov.Deposito);
     if (enc.EsTransferencia)
-        AgregaCampo(u"IDDEPOSITO_DESTINO",
+        AgregaCampo(QStringLiteral("IDDEPOSITO_DESTINO"),
                     vb::Trim(mov.DepositoDestino).isEmpty() ? QStringLiteral("null") : mov.DepositoDestino);
-    AgregaCampo(u"IdArticulo", CodigoSQL(celda(ColArticulo), 25));
-    AgregaCampo(u"Descripcion", TextoSQL(SinComillas(vb::Left(vb::Trim(celda(ColDescripcion)), 100))));
-    AgregaCampo(u"NroLote", TextoSQLoNull(mov.Lote));
+    AgregaCampo(QStringLiteral("IdArticulo"), CodigoSQL(celda(ColArticulo), 25));
+    AgregaCampo(QStringLiteral("Descripcion"), TextoSQL(SinComillas(vb::Left(vb::Trim(celda(ColDescripcion)), 100))));
+    AgregaCampo(QStringLiteral("NroLote"), TextoSQLoNull(mov.Lote));
 
     QString controlado = vb::Trim(celda(ControladoPor));
     if (controlado.isEmpty())
         controlado = vb::Trim(SinComillas(celda(Lote_Aduana)));
     if (controlado.isEmpty())
         controlado = vb::Trim(SinComillas(enc.Aduana));
-    AgregaCampo(u"ControladoPor", TextoSQL(controlado));
+    AgregaCampo(QStringLiteral("ControladoPor"), TextoSQL(controlado));
 
     QString origen = vb::Trim(celda(Lote_Origen));
     if (origen.isEmpty())
         origen = vb::Trim(enc.LoteOrigen);
     if (!origen.isEmpty())
-        AgregaCampo(u"IdOrigen", CodigoSQL(origen, 4));
+        AgregaCampo(QStringLiteral("IdOrigen"), CodigoSQL(origen, 4));
 
-    AgregaCampo(u"NroSerie", TextoSQLoNull(mov.Serie));
+    AgregaCampo(QStringLiteral("NroSerie"), TextoSQLoNull(mov.Serie));
     const QString unidad = vb::Trim(celda(ColUnidad));
-    AgregaCampo(u"IdUnidad", CodigoSQLoNull(unidad, 4));
-    AgregaCampo(u"Cantidad", Numero(Currency::fromDouble(mov.Cantidad * mov.Signo)));
+    AgregaCampo(QStringLiteral("IdUnidad"), CodigoSQLoNull(unidad, 4));
+    AgregaCampo(QStringLiteral("Cantidad"), Numero(Currency::fromDouble(mov.Cantidad * mov.Signo)));
 
     // The quantity in the base unit, when the line carries one.
     grilla.setTextMatrix(f, ColUnidadEquiv, CodigoAncho(celda(ColUnidadEquiv), 4));
@@ -210,51 +210,53 @@ void ArmaMovimientoStock(ui::FlexGrid &grilla, EncabezadoStock &enc, const Movim
     const bool pesable = MarcaDeCelda(grilla, f, ColAux76);
     const bool conUnidadBase = !vb::Trim(celda(ColAux41)).isEmpty();
     if ((pesable || !enc.ConfirmaUDEquiv) && conUnidadBase) {
-        AgregaCampo(u"CantidadUD", Numero(gComponente().ConvierteACurrency(Variant(celda(ColAux74))) * signo));
-        AgregaCampo(u"IdUnidadBase", TextoSQL(celda(ColAux41)));
+        AgregaCampo(QStringLiteral("CantidadUD"),
+                    Numero(gComponente().ConvierteACurrency(Variant(celda(ColAux74))) * signo));
+        AgregaCampo(QStringLiteral("IdUnidadBase"), TextoSQL(celda(ColAux41)));
     } else if (!pesable && enc.ConfirmaUDEquiv) {
-        AgregaCampo(u"CantidadUD", Numero(gComponente().ConvierteACurrency(Variant(celda(ColCantidadEquiv))) * signo));
-        AgregaCampo(u"IdUnidadBase", TextoSQL(celda(ColUnidadEquiv)));
+        AgregaCampo(QStringLiteral("CantidadUD"),
+                    Numero(gComponente().ConvierteACurrency(Variant(celda(ColCantidadEquiv))) * signo));
+        AgregaCampo(QStringLiteral("IdUnidadBase"), TextoSQL(celda(ColUnidadEquiv)));
     }
 
     const QString cuenta = CuentaDeFila(enc.Cuenta, celda(ColArticulo));
     if (!vb::EqualsText(vb::Trim(cuenta), QStringLiteral("NULL")))
-        AgregaCampo(u"CuentaProveedor", TextoSQL(cuenta));
+        AgregaCampo(QStringLiteral("CuentaProveedor"), TextoSQL(cuenta));
 
     if (enc.MotivoDeGrilla)
         enc.IdMotivoStock = CodigoSQL(celda(MotivoStock), 4);
-    AgregaCampo(u"IdMotivoStock", enc.IdMotivoStock);
-    AgregaCampo(u"PrecioVenta", Numero(celda(ColImporte)));
-    AgregaCampo(u"Importe_S_Iva", Numero(celda(AuxPrecioSinIVA)));
-    AgregaCampo(u"Costo", Numero(celda(ColAux38)));
-    AgregaCampo(u"Impuestos", Numero(celda(ColImpuestos)));
-    AgregaCampo(u"DtoItem", Numero(celda(ColPorcDto)));
+    AgregaCampo(QStringLiteral("IdMotivoStock"), enc.IdMotivoStock);
+    AgregaCampo(QStringLiteral("PrecioVenta"), Numero(celda(ColImporte)));
+    AgregaCampo(QStringLiteral("Importe_S_Iva"), Numero(celda(AuxPrecioSinIVA)));
+    AgregaCampo(QStringLiteral("Costo"), Numero(celda(ColAux38)));
+    AgregaCampo(QStringLiteral("Impuestos"), Numero(celda(ColImpuestos)));
+    AgregaCampo(QStringLiteral("DtoItem"), Numero(celda(ColPorcDto)));
     if (enc.TcOrigenDeGrilla)
         enc.TcOrigen = TextoSQL(vb::Trim(vb::Left(celda(AuxCpteOrigen), 4)));
-    AgregaCampo(u"Tc_Origen", enc.TcOrigen);
+    AgregaCampo(QStringLiteral("Tc_Origen"), enc.TcOrigen);
     if (enc.ComprobanteOrigenDeGrilla)
         enc.ComprobanteOrigen = TextoSQL(vb::Trim(vb::Mid(celda(AuxCpteOrigen), 5, 13)));
-    AgregaCampo(u"IdComprobante_Origen", enc.ComprobanteOrigen);
-    AgregaCampo(u"Id_Origen", Numero(celda(AuxIdCpteOrigen)));
+    AgregaCampo(QStringLiteral("IdComprobante_Origen"), enc.ComprobanteOrigen);
+    AgregaCampo(QStringLiteral("Id_Origen"), Numero(celda(AuxIdCpteOrigen)));
 
     const Currency tasa = gComponente().ConvierteACurrency(Variant(celda(AuxTasaIVA)));
     const bool exento = vb::CInt(gComponente().ConvierteACurrency(Variant(celda(AuxEsExento))).toDouble()) == -1;
-    AgregaCampo(u"IVARI",
+    AgregaCampo(QStringLiteral("IVARI"),
                 tasa == Currency() && !exento ? gDB().SQLValue(Variant(enc.PIVA), QStringLiteral("@")).toString()
                                               : Numero(tasa));
-    AgregaCampo(u"IVARNI", Numero(celda(ColAux45)));
+    AgregaCampo(QStringLiteral("IVARNI"), Numero(celda(ColAux45)));
     if (!vb::EqualsText(vb::Trim(enc.IdTecnico), QStringLiteral("NULL")))
-        AgregaCampo(u"IdTecnico", CodigoSQL(enc.IdTecnico, 4));
+        AgregaCampo(QStringLiteral("IdTecnico"), CodigoSQL(enc.IdTecnico, 4));
     if (celda(AuxCoeficiente).isEmpty())
         grilla.setTextMatrix(f, AuxCoeficiente, QStringLiteral("1"));
-    AgregaCampo(u"EQUIV_UDBASE", Numero(celda(AuxCoeficiente)));
-    AgregaCampo(u"IDINSERT", Numero(celda(ColAux80)));
-    AgregaCampo(u"IDCOMPULSA", Numero(celda(ColAux81)));
-    AgregaCampo(u"Oferta", Numero(celda(ColAux85)));
-    AgregaCampo(u"IdVendedor", TextoSQL(enc.IdVendedor));
-    AgregaCampo(u"Importe_Ud", Numero(celda(ColImporteUnidad)));
-    AgregaCampo(u"Ud_Pr", CodigoSQL(celda(ColUnidadPrecio), 4));
-    AgregaCampo(u"EnComodato", Numero(celda(EnComodato)));
+    AgregaCampo(QStringLiteral("EQUIV_UDBASE"), Numero(celda(AuxCoeficiente)));
+    AgregaCampo(QStringLiteral("IDINSERT"), Numero(celda(ColAux80)));
+    AgregaCampo(QStringLiteral("IDCOMPULSA"), Numero(celda(ColAux81)));
+    AgregaCampo(QStringLiteral("Oferta"), Numero(celda(ColAux85)));
+    AgregaCampo(QStringLiteral("IdVendedor"), TextoSQL(enc.IdVendedor));
+    AgregaCampo(QStringLiteral("Importe_Ud"), Numero(celda(ColImporteUnidad)));
+    AgregaCampo(QStringLiteral("Ud_Pr"), CodigoSQL(celda(ColUnidadPrecio), 4));
+    AgregaCampo(QStringLiteral("EnComodato"), Numero(celda(EnComodato)));
 
     if (!HayComodato && vb::Val(celda(EnComodato)) == 1)
         HayComodato = true;
