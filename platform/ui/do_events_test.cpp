@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -132,24 +131,6 @@ TEST(IsOperatorInput, InputOfEveryKindButNotTheWindowsOwnWork)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(ui::IsOperatorInput(c.tipo), c.entrada) << c.nombre;
-}
-
-// The first call yields; calls within the interval leave the queued work
-// queued; the first call after it yields again.
-TEST(DoEventsEvery, YieldsOnceAnInterval)
-{
-    int corridas = 0;
-    const auto encola = [&] { QTimer::singleShot(0, [&] { ++corridas; }); };
-    ui::DoEventsEvery eventos(40);
-    encola();
-    eventos();
-    EXPECT_EQ(corridas, 1);
-    encola();
-    eventos();
-    EXPECT_EQ(corridas, 1);
-    QThread::msleep(60);
-    eventos();
-    EXPECT_EQ(corridas, 2);
 }
 
 } // namespace
