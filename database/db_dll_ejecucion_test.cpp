@@ -304,9 +304,10 @@ TEST_F(StatementsEngineTest, FailuresLeftToTheCallerShowNothing)
 
 TEST_F(StatementsEngineTest, TimeOutShowsItsDescription)
 {
+    db.EjecutaConsultaSQL(TablaSinFin());
+    ASSERT_EQ(db.gCnn().errors().Count(), 0);
     db.gCnn().setCommandTimeout(1);
-    db.EjecutaConsultaSQL(
-        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT 1 FROM c) SELECT COUNT(*) FROM c"));
+    db.EjecutaConsultaSQL(ConsultaSinFin());
     ASSERT_EQ(db.gCnn().errors().Count(), 1);
     EXPECT_EQ(db.gCnn().errors().Item(0).Number, ado::DB_E_ABORTLIMITREACHED);
     ASSERT_EQ(responder.requests().size(), 1u);

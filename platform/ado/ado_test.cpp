@@ -198,7 +198,8 @@ TEST_F(SqliteDb, TextSortsAsTheServersSpanishCollation)
         return filas;
     };
     EXPECT_EQ(lista("SELECT C FROM L ORDER BY C, ID"), esperados);
-    EXPECT_EQ(lista("SELECT G FROM L GROUP BY C ORDER BY C").join(' '),
+    // Each group of equal texts one group, of one G.
+    EXPECT_EQ(lista("SELECT MIN(G) FROM L GROUP BY C HAVING MIN(G) = MAX(G) ORDER BY C").join(' '),
               lista("SELECT DISTINCT G FROM L ORDER BY G").join(' '));
     EXPECT_EQ(count("SELECT COUNT(DISTINCT C) FROM L"), int(std::size(grupos)));
     EXPECT_EQ(count("SELECT G FROM L WHERE C = (SELECT MAX(C) FROM L)"), int(std::size(grupos)) - 1);
@@ -1555,9 +1556,9 @@ TEST_F(SqliteDb, TheJournalKeptBetweenTransactionsHoldsNothingToUndo)
 
 TEST_F(SqliteDb, ATimeOutHasANumberOfItsOwn)
 {
+    cn.Execute(TablaSinFin());
     cn.setCommandTimeout(1);
-    const ErrObject e = RaisedError(
-        [&] { cn.Execute("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT 1 FROM c) SELECT COUNT(*) FROM c"); });
+    const ErrObject e = RaisedError([&] { cn.Execute(ConsultaSinFin()); });
     EXPECT_EQ(e.Number, ado::DB_E_ABORTLIMITREACHED);
     EXPECT_EQ(cn.errors().Item(0).SQLState, "HYT00");
     EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 0);

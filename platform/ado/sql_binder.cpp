@@ -117,6 +117,7 @@ std::vector<OutputColumn> Binder::select(const Node &n, const Scope *outer)
         for (const Node &o : order->kids)
             expression(o.kids[0], scope);
     }
+    grouping(n, scope);
     return outputs;
 }
 
@@ -242,9 +243,12 @@ void Binder::source(const Node &n, Scope &scope)
         add(scope, n.text, std::move(s));
         return;
     }
-    case Kind::Table:
-        add(scope, n.text.isEmpty() ? n.name.back() : n.text, table(n));
+    case Kind::Table: {
+        Source s = table(n);
+        s.written = n.text.isEmpty() ? n.name.join(u'.') : n.text;
+        add(scope, n.text.isEmpty() ? n.name.back() : n.text, std::move(s));
         return;
+    }
     default:
         return;
     }
@@ -262,6 +266,10 @@ Source Binder::table(const QStringList &written)
 {
     Source s;
     const QString name = written.back().toUpper();
+    // SQLite runs it past the server's 100 levels, or without end.
+    if (written.size() == 1 && !m_cte.isEmpty() && name == m_cte.toUpper())
+        throw DialectError(
+            QStringLiteral("The embedded database does not support a recursive WITH query ('%1').").arg(m_cte));
     if (written.size() == 1 && m_ctes.contains(name)) {
         s.columns = m_ctes.value(name);
         return s;
@@ -294,6 +302,8 @@ void Binder::add(Scope &scope, const QString &alias, Source s)
             s.byName.insert(name, s.byName.contains(name) ? -1 : i);
         }
     }
+    if (s.written.isEmpty())
+        s.written = alias;
     scope.byAlias.insert(alias.toUpper(), int(scope.sources.size()));
     scope.sources.push_back(std::move(s));
 }
@@ -305,13 +315,12 @@ void Binder::with(const Node &n)
             statement(cte);
             continue;
         }
-        const QString name = cte.text.toUpper();
-        // A query that reads itself sees its own columns as unknown.
-        m_ctes.insert(name, {});
+        m_cte = cte.text;
         std::vector<OutputColumn> columns = query(cte.kids.back(), nullptr);
+        m_cte.clear();
         if (cte.kids.front().kind == Kind::Columns)
             rename(columns, cte.kids.front());
-        m_ctes.insert(name, std::move(columns));
+        m_ctes.insert(cte.text.toUpper(), std::move(columns));
     }
 }
 
@@ -333,15 +342,20 @@ Found Binder::resolve(const Node &n, const Scope &scope)
                     return {c.type, c.table, c.column, true};
         for (const Scope *s = &scope; s; s = s->outer) {
             Found found;
+            int at = -1;
             bool maybe = false;
-            for (const Source &source : s->sources) {
-                const Found f = find(source, name);
+            for (int i = 0; i < int(s->sources.size()); ++i) {
+                const Found f = find(s->sources[i], name);
                 if (f.found && found.found)
                     refuse(QStringLiteral("Ambiguous column name '%1'.").arg(n.name.back()), "42000", 209);
-                if (f.found)
+                if (f.found) {
                     found = f;
-                maybe = maybe || !source.known;
+                    at = i;
+                }
+                maybe = maybe || !s->sources[i].known;
             }
+            if (found.found)
+                m_resolved.insert(&n, {s, at});
             if (found.found || maybe)
                 return found;
         }
@@ -362,6 +376,8 @@ Found Binder::resolve(const Node &n, const Scope &scope)
         const Found f = find(s->sources[at], name);
         if (!f.found && s->sources[at].known && m_schema.complete)
             invalidColumn(n);
+        if (f.found)
+            m_resolved.insert(&n, {s, at});
         return f;
     }
     if (m_schema.complete)

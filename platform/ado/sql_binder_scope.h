@@ -2,11 +2,13 @@
 
 // The binder behind sql_binder.h: one class, its statements, queries and
 // names in sql_binder.cpp, its expressions and writes in
-// sql_binder_expressions.cpp; the rules of types in sql_types.cpp.
+// sql_binder_expressions.cpp, what grouped queries read in
+// sql_binder_grouping.cpp; the rules of types in sql_types.cpp.
 
 #include "platform/ado/sql_binder.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,7 @@ struct Source
     std::vector<OutputColumn> columns;              // a derived table's or WITH's
     QHash<QString, int> byName;                     // of `columns`, upper; -1 when two have the name
     bool known = false;                             // every column it has is known
+    QString written;                                // its alias, or the table as written: how the server names it
 };
 
 struct Scope
@@ -45,6 +48,13 @@ struct Found
     SqlType type;
     QString table, column;
     bool found = false;
+};
+
+// Where a column was found: the query's scope and its source there.
+struct Resolved
+{
+    const Scope *scope = nullptr;
+    int source = -1;
 };
 
 inline const Node *child(const Node &n, Kind kind)
@@ -97,6 +107,16 @@ private:
     void add(Scope &scope, const QString &alias, Source s);
     void with(const Node &n);
 
+    // Grouping ----------------------------------------------------------------
+    // A grouped query (GROUP BY, HAVING, or an aggregate of its own): every
+    // column its select list, HAVING and ORDER BY read of its own sources is
+    // grouped or inside an aggregate (8120).
+    void grouping(const Node &select, const Scope &scope);
+    // An expression as the server compares it with GROUP BY's: columns by
+    // what they name, words without regard to case.
+    QString groupKey(const Node &e) const;
+    void grouped(const Node &e, const Scope &scope, const QSet<QString> &keys, const QString &clause) const;
+
     // Writes ------------------------------------------------------------------
     void insert(const Node &n);
     // UPDATE and DELETE: the table or alias they change, among their FROM's sources.
@@ -125,6 +145,8 @@ private:
     const DateColumns &m_schema;
     const QString &m_text;
     QHash<QString, std::vector<OutputColumn>> m_ctes;
+    QString m_cte; // the WITH query being bound, as written
+    QHash<const Node *, Resolved> m_resolved;
 };
 
 } // namespace ado::sqlbind

@@ -76,15 +76,22 @@ struct Bound
     Binding binding;
 };
 
-// The server's number of a statement's refusal; 0 when it binds.
-int refusal(const QString &sql, const ado::DateColumns &dates = schema())
+// A statement's refusal as the Errors collection holds it; a native error
+// of 0 when it binds.
+ado::Error refused(const QString &sql, const ado::DateColumns &dates = schema())
 {
     try {
         Bound b(sql, dates);
     } catch (const ado::DialectError &e) {
-        return e.error(QStringLiteral("prueba")).NativeError;
+        return e.error(QStringLiteral("prueba"));
     }
-    return 0;
+    return {};
+}
+
+// The server's number of a statement's refusal; 0 when it binds.
+int refusal(const QString &sql, const ado::DateColumns &dates = schema())
+{
+    return refused(sql, dates).NativeError;
 }
 
 struct Typed
@@ -313,6 +320,80 @@ TEST(SqlBinder, RefusesWhatTheServerRefusesWhileCompiling)
     };
     for (const auto &[sql, number] : cases)
         EXPECT_EQ(refusal(QString::fromUtf8(sql)), number) << sql;
+}
+
+// A grouped query reads of its own rows only what it groups by or
+// aggregates; the server names the column by its table or alias.
+TEST(SqlBinder, AGroupedQueryRefusesAColumnNeitherGroupedNorAggregated)
+{
+    const QString tail = QStringLiteral(" because it is not contained in either an aggregate function or the GROUP BY "
+                                        "clause.");
+    const std::pair<const char *, const char *> cases[] = {
+        {"SELECT ID, OBS FROM V GROUP BY ID", "Column 'V.OBS' is invalid in the select list"},
+        {"SELECT a.ID, a.Obs FROM V a GROUP BY a.ID", "Column 'a.Obs' is invalid in the select list"},
+        {"SELECT OBS FROM dbo.V GROUP BY ID", "Column 'dbo.V.OBS' is invalid in the select list"},
+        {"SELECT ID + N FROM V GROUP BY ID", "Column 'V.N' is invalid in the select list"},
+        {"SELECT * FROM C GROUP BY ID", "Column 'C.NOMBRE' is invalid in the select list"},
+        {"SELECT X.D FROM (SELECT ID AS D, N FROM V) X GROUP BY X.N", "Column 'X.D' is invalid in the select list"},
+        {"SELECT ID FROM V GROUP BY ID HAVING OBS = 'x'", "Column 'V.OBS' is invalid in the HAVING clause"},
+        {"SELECT ID FROM V GROUP BY ID ORDER BY N", "Column \"V.N\" is invalid in the ORDER BY clause"},
+        // An aggregate, or HAVING, groups a query without GROUP BY into one group.
+        {"SELECT ID, COUNT(*) FROM V", "Column 'V.ID' is invalid in the select list"},
+        {"SELECT ID FROM V HAVING COUNT(*) > 1", "Column 'V.ID' is invalid in the select list"},
+        {"SELECT ID FROM V ORDER BY COUNT(*)", "Column 'V.ID' is invalid in the select list"},
+        // A subquery reads the grouped query's columns as that query does.
+        {"SELECT ID, (SELECT MAX(ALTA) FROM C WHERE C.ID = V.N) FROM V GROUP BY ID",
+         "Column 'V.N' is invalid in the select list"},
+        {"SELECT ID FROM V GROUP BY ID HAVING EXISTS (SELECT 1 FROM C WHERE C.ID = V.N)",
+         "Column 'V.N' is invalid in the HAVING clause"},
+        {"SELECT ID FROM C WHERE ID IN (SELECT N FROM V GROUP BY ID)", "Column 'V.N' is invalid in the select list"},
+        // What is grouped, aggregated or constant, and a column of an outer query.
+        {"SELECT ID, COUNT(*), SUM(COSTO) FROM V GROUP BY ID", nullptr},
+        {"SELECT V.ID, MAX(N) FROM V GROUP BY ID ORDER BY id", nullptr},
+        {"SELECT LEFT(OBS, 1), COUNT(*) FROM V GROUP BY left( obs,1 ) ORDER BY LEFT(OBS, 1)", nullptr},
+        {"SELECT ID + 1, 2, 'x', @P, NULL FROM V GROUP BY ID", nullptr},
+        {"SELECT ID AS K, MAX(N) AS M FROM V GROUP BY ID ORDER BY M DESC, K", nullptr},
+        {"SELECT ID FROM V GROUP BY ID HAVING MAX(FECHA) < '01/03/2024' AND ID > 0", nullptr},
+        {"SELECT * FROM C GROUP BY ID, NOMBRE, ALTA", nullptr},
+        {"SELECT N, (SELECT MAX(ALTA) FROM C WHERE C.ID = V.N) FROM V GROUP BY N", nullptr},
+        {"SELECT NOMBRE, (SELECT COUNT(*) FROM V WHERE V.N = C.ID) FROM C", nullptr},
+        {"SELECT NOMBRE FROM C WHERE EXISTS (SELECT N FROM V WHERE V.ID = C.ID GROUP BY N HAVING COUNT(*) > C.ID)",
+         nullptr},
+        {"SELECT COUNT(*) FROM V WHERE OBS = 'x' UNION SELECT ID FROM C", nullptr},
+        {"SELECT 'a' + OBS FROM V GROUP BY 'a' + OBS", nullptr},
+    };
+    for (const auto &[sql, message] : cases) {
+        SCOPED_TRACE(sql);
+        const ado::Error e = refused(QString::fromUtf8(sql));
+        EXPECT_EQ(e.NativeError, message ? 8120 : 0);
+        EXPECT_EQ(e.Description, message ? QString::fromUtf8(message) + tail : QString());
+        if (message) {
+            EXPECT_EQ(e.SQLState, "42000");
+            EXPECT_EQ(e.Number, ado::DB_E_ERRORSINCOMMAND);
+        }
+    }
+}
+
+// SQLite runs a WITH query that reads itself past the server's 100 levels.
+TEST(SqlBinder, RefusesAWithQueryThatReadsItself)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"WITH W (D) AS (SELECT 1 UNION ALL SELECT D + 1 FROM W WHERE D < 5) SELECT COUNT(*) FROM W", "W"},
+        {"WITH w AS (SELECT ID FROM V WHERE ID IN (SELECT ID FROM W)) SELECT * FROM w", "w"},
+        {"WITH A AS (SELECT ID FROM V), B AS (SELECT ID FROM A UNION ALL SELECT ID FROM B) SELECT * FROM B", "B"},
+        {"WITH A AS (SELECT ID FROM V), B AS (SELECT ID FROM A) SELECT * FROM A, B", nullptr},
+        // A table of the database by the WITH query's own name.
+        {"WITH V AS (SELECT ID FROM dbo.V) SELECT * FROM V", nullptr},
+    };
+    for (const auto &[sql, name] : cases) {
+        SCOPED_TRACE(sql);
+        const ado::Error e = refused(QString::fromUtf8(sql));
+        EXPECT_EQ(e.Description,
+                  name ? QStringLiteral("The embedded database does not support a recursive WITH query ('%1').")
+                             .arg(QString::fromUtf8(name))
+                       : QString());
+        EXPECT_EQ(e.SQLState, name ? "42000" : "");
+    }
 }
 
 TEST(SqlBinder, AnIncompleteSchemaLeavesUnknownNamesUntyped)

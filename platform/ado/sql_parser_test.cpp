@@ -143,6 +143,7 @@ TEST(SqlParser, RefusesMalformedTextsNearTheirToken)
         {"an else without if", "ELSE DELETE T", "Incorrect syntax near the keyword 'ELSE'."},
         {"a block without end", "IF EXISTS (SELECT 1) BEGIN DELETE T", "Incorrect syntax near 'T'."},
         {"empty hints", "SELECT * FROM T WITH ()", "Incorrect syntax near ')'."},
+        {"SQLite's own RECURSIVE", "WITH RECURSIVE c(x) AS (SELECT 1) SELECT x FROM c", "Incorrect syntax near 'c'."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nombre);

@@ -254,7 +254,6 @@ Node Reader::with()
 {
     Node n = open(Kind::With);
     expect("WITH");
-    accept("RECURSIVE"); // the engine's own word, as the tests write it
     do {
         Node cte = open(Kind::Cte);
         cte.text = nameText();

@@ -42,6 +42,10 @@ Call call(const QString &upperName, const std::vector<SqlType> &arguments);
 // Functions whose first argument is a date part (day, yy), not a column.
 bool takesDatePart(const QString &upperName);
 
+// The server's aggregates: SUM, COUNT, MAX and the others a grouped query
+// computes once per group.
+bool isAggregate(const QString &upperName);
+
 // Whether the server converts a value of one type to another without CAST.
 bool convertsImplicitly(const SqlType &from, const SqlType &to);
 

@@ -488,6 +488,25 @@ bool takesDatePart(const QString &upperName)
            || upperName == QLatin1String("DATEPART") || upperName == QLatin1String("DATENAME");
 }
 
+bool isAggregate(const QString &upperName)
+{
+    static const QSet<QString> aggregates = {"AVG",
+                                             "CHECKSUM_AGG",
+                                             "COUNT",
+                                             "COUNT_BIG",
+                                             "GROUPING",
+                                             "GROUPING_ID",
+                                             "MAX",
+                                             "MIN",
+                                             "STDEV",
+                                             "STDEVP",
+                                             "STRING_AGG",
+                                             "SUM",
+                                             "VAR",
+                                             "VARP"};
+    return aggregates.contains(upperName);
+}
+
 bool convertsImplicitly(const SqlType &from, const SqlType &to)
 {
     // A date goes into no number without CONVERT; every other pair of these types converts.

@@ -1,3 +1,4 @@
+#include "platform/ado/sql_type_rules.h"
 #include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_printer_writer.h"
 
@@ -39,8 +40,7 @@ void Writer::select(const Node &n)
         const Node &e = item.kids.front();
         if (e.kind == Kind::Star)
             refuse(QStringLiteral("* in a subquery used as a value"));
-        static const QStringList aggregates = {"MAX", "MIN", "SUM", "COUNT", "AVG"};
-        if (grouped || e.kind != Kind::Call || !aggregates.contains(e.text.toUpper()))
+        if (grouped || e.kind != Kind::Call || !sqlbind::rules::isAggregate(e.text.toUpper()))
             wrapped = &e;
     }
     through(n, n.at, [&](const Node &k, size_t) {

@@ -268,6 +268,31 @@ TEST_P(ServerAnswers, QuotedDatesCompareWithDateExpressionsAsDates)
                   "'01/03/2024'");
 }
 
+// A grouped query reads only what it groups by or aggregates; a WITH query
+// that reads itself is refused rather than run past the server's limit.
+TEST_P(ServerAnswers, GroupedAndSelfReadingQueriesAnswerAsTheServerOrAreRefused)
+{
+    cn.Execute("INSERT INTO X (K, S, N) VALUES (1, 'a', 1)\rINSERT INTO X (K, S, N) VALUES (2, 'A', 2)\r"
+               "INSERT INTO X (K, S, N) VALUES (3, 'b', 5)");
+    expectAnswers(*this,
+                  {
+                      {"a column neither grouped nor aggregated", "SELECT S, N FROM X GROUP BY S", "", 8120, "42000"},
+                      {"in HAVING", "SELECT S FROM X GROUP BY S HAVING N > 1", "", 8120, "42000"},
+                      {"in ORDER BY", "SELECT S FROM X GROUP BY S ORDER BY N", "", 8120, "42000"},
+                      {"beside an aggregate without GROUP BY", "SELECT K, COUNT(*) FROM X", "", 8120, "42000"},
+                      {"grouped and aggregated",
+                       "SELECT COUNT(*) FROM X GROUP BY s HAVING SUM(N) > 2 ORDER BY MIN(S)",
+                       "2 1"},
+                      {"an expression grouped", "SELECT UPPER(S) + 'x' FROM X GROUP BY upper( S ) ORDER BY 1", "Ax Bx"},
+                      {"a WITH query that reads itself",
+                       "WITH c(x) AS (SELECT 1 UNION ALL SELECT x FROM c WHERE x < 5) SELECT COUNT(*) FROM c",
+                       "",
+                       1,
+                       "42000"},
+                      {"SQLite's own RECURSIVE", "WITH RECURSIVE c(x) AS (SELECT 1) SELECT x FROM c", "", 102, "42000"},
+                  });
+}
+
 void expectAnswers(ServerAnswers &t, const std::vector<Caso> &casos, const char *part)
 {
     for (const Caso &c : casos) {

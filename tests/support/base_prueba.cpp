@@ -55,3 +55,16 @@ void EjecutaEnArchivo(const QString &path, const QString &sql)
     sqlite3_free(error);
     sqlite3_close(db);
 }
+
+QString TablaSinFin()
+{
+    QString batch = QStringLiteral("CREATE TABLE SIN_FIN (I int NULL)\rINSERT INTO SIN_FIN (I) VALUES (1)");
+    for (int doubled = 0; doubled < 9; ++doubled)
+        batch += QStringLiteral("\rINSERT INTO SIN_FIN (I) SELECT I FROM SIN_FIN");
+    return batch;
+}
+
+QString ConsultaSinFin()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM SIN_FIN A, SIN_FIN B, SIN_FIN C, SIN_FIN D, SIN_FIN E");
+}

@@ -29,3 +29,9 @@ void EjecutaEnArchivo(const QString &path, const QString &sql);
 
 // The folder of the project's sources (esquema.sql lives in database/).
 QString SourceDir();
+
+// A statement the server would also run that outlasts any test's time-out:
+// the count of a table of 512 rows crossed with itself five times. The batch
+// `TablaSinFin()` makes the table (SIN_FIN); run it first.
+QString TablaSinFin();
+QString ConsultaSinFin();
