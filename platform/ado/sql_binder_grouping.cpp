@@ -65,10 +65,9 @@ void Binder::grouping(const Node &select, const Scope &scope)
             grouped(e, scope, keys, kSelectList);
             continue;
         }
-        const int named = e.name.isEmpty() ? -1 : scope.byAlias.value(e.name.back().toUpper(), -1);
         for (int i = 0; i < int(scope.sources.size()); ++i) {
             const Source &s = scope.sources[i];
-            if (named >= 0 && named != i)
+            if (!e.name.isEmpty() && scope.byAlias.value(e.name.back().toUpper(), -1) != i)
                 continue;
             QStringList columns = m_schema.order.value(s.table);
             if (s.table.isEmpty())

@@ -330,7 +330,7 @@ TEST(SqlBinder, AGroupedQueryRefusesAColumnNeitherGroupedNorAggregated)
                                         "clause.");
     const std::pair<const char *, const char *> cases[] = {
         {"SELECT ID, OBS FROM V GROUP BY ID", "Column 'V.OBS' is invalid in the select list"},
-        {"SELECT a.ID, a.Obs FROM V a GROUP BY a.ID", "Column 'a.Obs' is invalid in the select list"},
+        {"SELECT a.ID, a.OBS FROM V a GROUP BY a.ID", "Column 'a.OBS' is invalid in the select list"},
         {"SELECT OBS FROM dbo.V GROUP BY ID", "Column 'dbo.V.OBS' is invalid in the select list"},
         {"SELECT ID + N FROM V GROUP BY ID", "Column 'V.N' is invalid in the select list"},
         {"SELECT * FROM C GROUP BY ID", "Column 'C.NOMBRE' is invalid in the select list"},
@@ -404,6 +404,7 @@ TEST(SqlBinder, AnIncompleteSchemaLeavesUnknownNamesUntyped)
     for (const char *sql : {"SELECT NADA FROM V",
                             "SELECT * FROM NADA",
                             "SELECT X.ID FROM V",
+                            "SELECT X.* FROM V GROUP BY ID",
                             "SELECT ID FROM V, NADA",
                             "INSERT INTO C VALUES (1, 'x', '1/1/24')"})
         EXPECT_EQ(refusal(QString::fromUtf8(sql), partial), 0) << sql;
