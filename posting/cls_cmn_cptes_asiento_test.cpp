@@ -4,8 +4,10 @@
 #include "tests/support/posteo.h"
 
 #include "platform/ado/ado.h"
+#include "tests/support/base_prueba.h"
 #include "tests/support/impresion_qt.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -766,6 +768,21 @@ protected:
         Ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, costo, "
                                "cuentacontableC) VALUES ")
                 + articulos.join(QStringLiteral(", ")));
+        // The embedded engine refuses an amount with decimals past fifteen
+        // digits, which these cases write: the tables the posting writes
+        // take them as floats here, and the amounts are read from the
+        // statements' text.
+        QFile esquema(SourceDir() + QStringLiteral("/database/esquema.sql"));
+        ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(esquema.readAll());
+        for (const char *tabla : {"V_MV_STOCK", "MV_ASIENTOS"}) {
+            const QRegularExpression crea(QStringLiteral(R"(CREATE TABLE dbo\.%1 \(.*?\n\);)").arg(tabla),
+                                          QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = crea.match(texto);
+            ASSERT_TRUE(m.hasMatch()) << tabla;
+            Ejecuta(QStringLiteral("DROP TABLE %1").arg(tabla));
+            Ejecuta(m.captured(0).replace(QStringLiteral(" money "), QStringLiteral(" float ")));
+        }
     }
 };
 

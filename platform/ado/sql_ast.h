@@ -83,6 +83,10 @@ struct Node
     QStringList name;
     // Where it is written in the statement's text: from its first character to past its last.
     qsizetype at = 0, end = 0;
+    // Where the parentheses that group it open, when it has some: a node
+    // built on it as its left operand starts there, so that the text between
+    // them is its own and stays balanced when it is printed anew.
+    qsizetype opened = -1;
     bool national = false, distinct = false, star = false, hasOperand = false;
     std::vector<Node> kids;
 };

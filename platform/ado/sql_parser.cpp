@@ -30,6 +30,12 @@ bool spelled(QStringView written, const char *word)
     return written.size() == w.size() && sqlbatch::spells(written.data(), w);
 }
 
+// Where a node starts with the parentheses that group it.
+qsizetype startOf(const Node &n)
+{
+    return n.opened >= 0 ? n.opened : n.at;
+}
+
 } // namespace
 
 Reader::Deeper::Deeper(Reader &r, int levels)
@@ -245,7 +251,7 @@ Node Reader::terms(Kind kind, const char *word, Node (Reader::*next)())
     if (!isWord(word))
         return first;
     Node n = open(kind);
-    n.at = first.at;
+    n.at = startOf(first);
     n.kids.push_back(std::move(first));
     while (accept(word))
         n.kids.push_back((this->*next)());
@@ -276,7 +282,7 @@ Node Reader::predicate()
     Node left = additive();
     auto around = [&](Kind kind, QString text) {
         Node n = open(kind);
-        n.at = left.at;
+        n.at = startOf(left);
         n.text = std::move(text);
         n.kids.push_back(std::move(left));
         return n;
@@ -352,7 +358,7 @@ Node Reader::chain(std::initializer_list<const char *> ops, Node (Reader::*next)
             tooDeep();
         Node n = open(Kind::Binary);
         ++m_i;
-        n.at = left.at;
+        n.at = startOf(left);
         n.text = QString::fromLatin1(*op);
         n.kids.push_back(std::move(left));
         n.kids.push_back((this->*next)());
@@ -541,6 +547,7 @@ Node Reader::subqueryOrParens()
     }
     Node inner = expression();
     expectPunct(")");
+    inner.opened = at;
     return inner;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <iterator>
 
@@ -96,12 +98,22 @@ Refusal truncated()
 
 Refusal overflow(const Limit &limit)
 {
+    // A decimal column's limit is a money one with its own range.
+    const QString money = limit.maximum == 214748.3647                                  ? QStringLiteral("smallmoney")
+                          : limit.maximum == 0 || limit.maximum == 922337203685477.5807 ? QStringLiteral("money")
+                                                                                        : QStringLiteral("numeric");
     return {limit.kind == Limit::Kind::Money
-                ? QStringLiteral("Arithmetic overflow error converting numeric to data type money.")
+                ? QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(money)
                 : QStringLiteral("Arithmetic overflow error converting expression to data type int."),
             DB_E_DATAOVERFLOW,
             QStringLiteral("22003"),
             8115};
+}
+
+void refuse(sqlite3_context *ctx, const Refusal &r)
+{
+    const QByteArray message = r.message.toUtf8();
+    sqlite3_result_error(ctx, message.constData(), int(message.size()));
 }
 
 Refusal notANumber(const QString &text)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+struct sqlite3_context;
+
 // What the server checks of a value written into a column, as the embedded
 // engine checks it, and the server's words when it refuses one.
 namespace ado {
@@ -53,6 +55,9 @@ Refusal truncated();
 Refusal overflow(const Limit &limit);
 // A text added to or compared with a number that is no number (245).
 Refusal notANumber(const QString &text);
+
+// A function's result made the refusal: its words, which refusalOf reads back.
+void refuse(sqlite3_context *ctx, const Refusal &r);
 
 // The refusal, of these or of a date conversion, whose words the engine
 // handed back from a check; none for any other message.

@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite_functions.h"
 
+#include "platform/ado/sqlite_arithmetic.h"
 #include "platform/ado/sqlite_checks.h"
 #include "platform/ado/sqlite_collation.h"
 #include "platform/ado/sqlite_datetime.h"
@@ -22,6 +23,8 @@
 
 namespace ado {
 namespace {
+
+using sqlite_checks::refuse;
 
 int rtrimmedLength(const char *s, int n)
 {
@@ -235,12 +238,6 @@ void fnDateTime(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
-void refuse(sqlite3_context *ctx, const sqlite_checks::Refusal &r)
-{
-    const QByteArray message = r.message.toUtf8();
-    sqlite3_result_error(ctx, message.constData(), int(message.size()));
-}
-
 // sqlsrv_text(value, length): the value, when it fits a text column of that
 // length (blanks beyond it cut off, as the server cuts them); the server's
 // refusal otherwise.
@@ -409,6 +406,7 @@ void registerSqlServerFunctions(sqlite3 *db)
     sqlite3_create_function(db, "like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, det, nullptr, fnLike, nullptr, nullptr);
     sqlite_typed::registerTypedFunctions(db);
+    sqlite_arithmetic::registerArithmetic(db);
 }
 
 } // namespace ado

@@ -4,21 +4,47 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace ado::sqlite_numbers {
-namespace {
-
-using sqlite_checks::Limit;
-using sqlite_checks::Refusal;
 
 // A double holds every value of 15 significant digits and gives it back
 // (the shell prints 15 too): an amount with decimals is kept exactly below
 // 10^(15 - decimals); a whole one is an integer of the engine's.
 constexpr int kExactDigits = 15;
+
+double exactBound(int scale)
+{
+    static constexpr double kPowers[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return kPowers[std::clamp(kExactDigits - scale, 1, kExactDigits)];
+}
+
+double rounded(double v, int scale)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + 40, v, std::chars_format::scientific);
+    if (ec != std::errc())
+        return v;
+    char *e = std::find(buf, end, 'e');
+    const int exponent = std::atoi(e + 1) + scale;
+    const auto [end2, ec2] = std::to_chars(e + 1, buf + sizeof buf - 1, exponent);
+    if (ec2 != std::errc())
+        return v;
+    *end2 = '\0';
+    return std::round(std::strtod(buf, nullptr)) / std::pow(10.0, scale);
+}
+
+namespace {
+
+using sqlite_checks::Limit;
+using sqlite_checks::Refusal;
+using sqlite_checks::refuse;
 
 bool isMoney(const Limit &l)
 {
@@ -64,51 +90,12 @@ Refusal notConvertible(QStringView text, const Limit &l)
     }
 }
 
-QString exactLimitText(int scale)
-{
-    const int whole = std::max(kExactDigits - scale, 1);
-    QString top(whole, QLatin1Char('9'));
-    if (scale > 0)
-        top += QLatin1Char('.') + QString(scale, QLatin1Char('9'));
-    return top;
-}
-
-Refusal inexact(int scale)
-{
-    return {QStringLiteral("The embedded database sums amounts with decimals exactly only up to %1.")
-                .arg(exactLimitText(scale)),
-            DB_E_ERRORSINCOMMAND,
-            QStringLiteral("42000"),
-            1};
-}
-
-const QString &inexactStart()
-{
-    static const QString start = QStringLiteral(
-        "The embedded database keeps amounts with decimals exactly only up to ");
-    return start;
-}
-
 Refusal sumOverflow()
 {
     return {QStringLiteral("Arithmetic overflow error converting expression to data type money."),
             DB_E_DATAOVERFLOW,
             QStringLiteral("22003"),
             8115};
-}
-
-double exactBound(int scale)
-{
-    static constexpr double kPowers[]
-        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    return kPowers[std::clamp(kExactDigits - scale, 1, kExactDigits)];
-}
-
-// A money value whose double lies past what a Currency holds: stored, it
-// could not be read back (the largest amount with decimals is one).
-bool unreadable(double value, const Limit &l)
-{
-    return isMoney(l) && std::fabs(static_cast<long double>(value)) * 10000.0L > 9223372036854775807.0L;
 }
 
 // A decimal number as written: sign, whole digits, decimals.
@@ -211,8 +198,17 @@ std::optional<Refusal> fromDigits(Digits d, const Limit &l, Kept &out)
         out = {true, wholeOf(d.whole, d.negative), 0};
         return std::nullopt;
     }
-    if (unreadable(value, l))
-        return sqlite_checks::overflow(l);
+    // The amount in units of its last decimal, where they fit: the double
+    // must read back as them.
+    if (d.whole.size() + std::max<qsizetype>(l.scale, d.fraction.size()) <= 18) {
+        const QString units = d.whole.toString() + d.fraction.toString()
+                              + QString(std::max<qsizetype>(l.scale - d.fraction.size(), 0), QLatin1Char('0'));
+        double back = 0;
+        if (!keptExactly(wholeOf(units, d.negative), int(std::max<qsizetype>(l.scale, d.fraction.size())), back))
+            return inexactAmount();
+    } else if (!keptExactly(value, l.scale)) {
+        return inexactAmount();
+    }
     out = {false, 0, value};
     return std::nullopt;
 }
@@ -329,8 +325,8 @@ std::optional<Refusal> ofReal(double value, const Limit &limit, Kept &out)
             out = {true, std::int64_t(k), 0};
             return std::nullopt;
         }
-        if (unreadable(k, limit))
-            return sqlite_checks::overflow(limit);
+        if (!keptExactly(k, limit.scale))
+            return inexactAmount();
         out = {false, 0, k};
         return std::nullopt;
     }
@@ -354,6 +350,49 @@ QString functionOf(const Limit &limit)
     }
 }
 
+bool keptExactly(double value, int scale, int ulps)
+{
+    // Read back, the double is rounded to the column's decimals: it gives
+    // the amount again while the doubles around it lie closer than one of
+    // its last decimal (money below 2^39, about 5.5 * 10^11)...
+    static constexpr double kUnits[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
+    const double unit = scale >= 0 && scale <= 8 ? kUnits[scale] : std::pow(10.0, -scale);
+    const double a = std::abs(value);
+    if (!std::isfinite(a))
+        return false;
+    if ((std::nextafter(a, HUGE_VAL) - a) * ulps < unit)
+        return true;
+    // ... or when fifteen significant digits write it, which a double gives back.
+    char text[400];
+    const int length = std::snprintf(text, sizeof text, "%.*f", std::clamp(scale, 0, 38), a);
+    if (length <= 0 || length >= int(sizeof text))
+        return false;
+    const char *first = text, *last = text + length;
+    while (first < last && (*first == '0' || *first == '.'))
+        ++first;
+    while (last > first && (last[-1] == '0' || last[-1] == '.'))
+        --last;
+    return std::count_if(first, last, [](char c) { return c != '.'; }) <= kExactDigits;
+}
+
+bool keptExactly(std::int64_t units, int scale, double &value)
+{
+    long double unit = 1;
+    for (int k = 0; k < scale; ++k)
+        unit *= 10;
+    value = double((long double) units / unit);
+    // As the amount is read back: the double times the unit, rounded.
+    return std::nearbyint((long double) value * unit) == (long double) units;
+}
+
+Refusal inexactAmount()
+{
+    return {QStringLiteral("The embedded database cannot keep an amount this large with its decimals exactly."),
+            DB_E_ERRORSINCOMMAND,
+            QStringLiteral("42000"),
+            1};
+}
+
 Refusal divideByZero()
 {
     return {QStringLiteral("Divide by zero error encountered."), DB_E_DATAOVERFLOW, QStringLiteral("22012"), 8134};
@@ -361,8 +400,8 @@ Refusal divideByZero()
 
 std::optional<Refusal> refusalOf(const QString &message)
 {
-    if (message.startsWith(inexactStart()))
-        return Refusal{message, DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 1};
+    if (message == inexactAmount().message)
+        return inexactAmount();
     static const QString conversion = QStringLiteral("Conversion failed when converting the varchar value '");
     if (message.startsWith(conversion))
         for (const char *type : {"bit.", "smallint.", "tinyint."})
@@ -380,12 +419,6 @@ std::optional<Refusal> refusalOf(const QString &message)
 }
 
 namespace {
-
-void refuse(sqlite3_context *ctx, const Refusal &r)
-{
-    const QByteArray message = r.message.toUtf8();
-    sqlite3_result_error(ctx, message.constData(), int(message.size()));
-}
 
 void result(sqlite3_context *ctx, const std::optional<Refusal> &refused, const Kept &k)
 {
@@ -492,14 +525,13 @@ void scaledFinal(sqlite3_context *ctx)
         return;
     }
     const int scale = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(ctx)));
-    const sqlite3_int64 unit = kPowers[scale];
-    if (s->total % unit == 0) {
-        sqlite3_result_int64(ctx, s->total / unit);
+    if (s->total % kPowers[scale] == 0) {
+        sqlite3_result_int64(ctx, s->total / kPowers[scale]);
         return;
     }
-    const double value = double(s->total) / double(unit);
-    if (std::abs(value) >= exactBound(scale)) {
-        refuse(ctx, inexact(scale));
+    double value = 0;
+    if (!keptExactly(s->total, scale, value)) {
+        refuse(ctx, inexactAmount());
         return;
     }
     sqlite3_result_double(ctx, value);

@@ -49,6 +49,21 @@ QString functionOf(const sqlite_checks::Limit &limit);
 // function; none for any other message.
 std::optional<sqlite_checks::Refusal> refusalOf(const QString &message);
 
+// `v` rounded to `scale` decimals, half away from zero, as the decimal the
+// shortest text of `v` writes (1.005 is 1.01, as the server's literal).
+double rounded(double v, int scale);
+
+// Whether `value`, an amount with decimals rounded to `scale` of them, is
+// kept exactly by a double: the doubles around it lie closer than one of its
+// last decimal, `ulps` times over for a value computed in doubles.
+bool keptExactly(double value, int scale, int ulps = 1);
+// An amount in units of its last decimal, made the double `value`: whether
+// that double reads back as the same units.
+bool keptExactly(std::int64_t units, int scale, double &value);
+// An amount with decimals past that: refused rather than kept or given as
+// a different amount.
+sqlite_checks::Refusal inexactAmount();
+
 // Division and modulo by zero (8134).
 sqlite_checks::Refusal divideByZero();
 

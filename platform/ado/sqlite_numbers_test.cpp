@@ -143,7 +143,8 @@ TEST_F(Numeros, AValueWrittenIntoANumericColumnIsOfItsType)
         {"bit 2.5", "UPDATE Z SET B = 2.5", "SELECT B FROM Z", "1", 0, ""},
         {"bit 'TRUE'", "UPDATE Z SET B = 'true'", "SELECT COUNT(*) FROM Z WHERE B = 1", "1", 0, ""},
         {"bit 'FALSE'", "UPDATE Z SET B = 'TRUE'\r\nUPDATE Z SET B = ' false '", "SELECT B FROM Z", "0", 0, ""},
-        // Amounts exact to 15 digits and whole across the range; never one that reads back as an overflow.
+        // Amounts with decimals exact while a double gives them back, whole ones across the range;
+        // never one that reads back as another.
         {"money con decimales al borde",
          "UPDATE Z SET M = -99999999999.9999",
          "SELECT M FROM Z",
@@ -151,7 +152,14 @@ TEST_F(Numeros, AValueWrittenIntoANumericColumnIsOfItsType)
          0,
          ""},
         {"money entero al máximo", "UPDATE Z SET M = 922337203685477", "SELECT M FROM Z", "922337203685477", 0, ""},
-        {"money máximo con decimales", "UPDATE Z SET M = 922337203685477.5807", "", "", 8115, "22003"},
+        {"money máximo con decimales", "UPDATE Z SET M = 922337203685477.5807", "", "", 1, "42000"},
+        {"money con decimales que un double guarda",
+         "UPDATE Z SET M = 549755813887.9999",
+         "SELECT M FROM Z",
+         "549755813887.9999",
+         0,
+         ""},
+        {"money con decimales que un double no guarda", "UPDATE Z SET M = 549755813888.0003", "", "", 1, "42000"},
         {"money fuera de rango", "UPDATE Z SET M = 922337203685478", "", "", 8115, "22003"},
         {"cálculo de money con decimales grande",
          "UPDATE Z SET M = M * 10000000000.05",
@@ -205,7 +213,7 @@ TEST_F(Numeros, ARecordsetWritesAsAStatementDoes)
         {"-1 en bit", "B", Variant(-1), "SELECT COUNT(*) FROM Z WHERE B = 1", "1", 0},
         {"decimales en int", "I", Variant(2.9), "SELECT I FROM Z", "2", 0},
         {"money exacto", "M", Variant(Currency::fromScaled(999999999999999)), "SELECT M FROM Z", "99999999999.9999", 0},
-        {"money máximo", "M", Variant(Currency::fromScaled(9223372036854775807)), "", "", 8115},
+        {"money máximo", "M", Variant(Currency::fromScaled(9223372036854775807)), "", "", 1},
         {"money entero grande",
          "M",
          Variant(Currency::fromScaled(9223372036854770000)),
@@ -251,7 +259,7 @@ TEST_F(Numeros, ASumOfMoneyIsExactOrRefused)
         {"centésimos de mil millones", "99999999999.99, 0.01, -0.01", "99999999999.99", 0},
         {"grandes que se anulan", "922337203685477, -922337203685477, 0.0001", "0.0001", 0},
         {"enteros al máximo", "922337203685477, 0", "922337203685477", 0},
-        {"con decimales más allá de lo exacto", "99999999999.9999, 0.0002", "", 1},
+        {"con decimales más allá de lo exacto", "549755813887.9999, 0.0004", "", 1},
         {"fuera de rango", "922337203685477, 922337203685477", "", 8115},
     };
     for (const Caso &c : casos) {

@@ -399,47 +399,57 @@ void Writer::binary(const Node &n)
         through(n, n.at, [this](const Node &k, size_t) { operand(k, false); });
         return;
     }
-    if (op == QLatin1String("+")) {
-        const SqlType t = m_b.type(n);
-        const SqlType left = m_b.type(n.kids[0]), right = m_b.type(n.kids[1]);
-        if (t.isText())
-            return join(n, QStringLiteral("||"));
-        if (left.isDate() || right.isDate())
-            refuse(QStringLiteral("adding to a date-time ('%1')").arg(m_s.mid(n.at, n.end - n.at)));
-        if (!t.isNumber())
-            throw DialectError(
-                QStringLiteral("The embedded database does not know the types of the operands of + in '%1'.")
-                    .arg(m_s.mid(n.at, n.end - n.at)));
-        through(n, n.at, [this](const Node &k, size_t) { operand(k, true); });
+    static const QStringList arithmetic = {"+", "-", "*", "/", "%"};
+    if (!arithmetic.contains(op))
+        return through(n);
+    const SqlType t = m_b.type(n);
+    const SqlType left = m_b.type(n.kids[0]), right = m_b.type(n.kids[1]);
+    if (t.isText() && op == QLatin1String("+"))
+        return infix(n, QStringLiteral("||"), [this](const Node &k, size_t) { node(k); });
+    if (left.isDate() || right.isDate())
+        refuse(QStringLiteral("%1 a date-time ('%2')")
+                   .arg(op == QLatin1String("+") ? QStringLiteral("adding to") : QStringLiteral("subtracting from"),
+                        m_s.mid(n.at, n.end - n.at)));
+    if (!t.isNumber())
+        throw DialectError(
+            QStringLiteral("The embedded database does not know the types of the operands of %1 in '%2'.")
+                .arg(op, m_s.mid(n.at, n.end - n.at)));
+    if (t.isWhole() || t.isAmount()) {
+        // Whole numbers and amounts as the server computes them: exact, in
+        // their type's range (the engine's own would turn a whole number
+        // past its range into a real, and divide amounts as doubles).
+        opening(QStringLiteral("sqlsrv_arith("), n.at);
+        infix(n, QStringLiteral(","), [this](const Node &k, size_t) { operand(k, true); });
+        m_out += QStringLiteral(", '%1', '%2')").arg(op, t.name());
         return;
     }
-    if (op == QLatin1String("/") || op == QLatin1String("%")) {
-        // / and % refuse a zero divisor (8134); / divides as reals when an
-        // operand is an amount or a float (a whole amount is stored as an
-        // integer and would divide as one).
-        const auto inexact = [](const SqlType &t) { return t.isAmount() || t.isApprox(); };
-        const bool real = op == QLatin1String("/") && (inexact(m_b.type(n.kids[0])) || inexact(m_b.type(n.kids[1])));
-        through(n, n.at, [&](const Node &k, size_t i) {
-            if (i == 0)
-                node(k);
-            else
-                wrap(k, QStringLiteral("sqlsrv_divisor("), real ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
-        });
-        return;
-    }
-    through(n);
+    // Reals: the engine's own arithmetic, a zero divisor refused (8134); its
+    // modulo would cut them to integers, where the server refuses it.
+    if (op == QLatin1String("%"))
+        refuse(QStringLiteral("the modulo of real numbers ('%1')").arg(m_s.mid(n.at, n.end - n.at)));
+    const bool divides = op == QLatin1String("/") || op == QLatin1String("%");
+    infix(n, op, [&](const Node &k, size_t i) {
+        if (i == 1 && divides)
+            wrap(k, QStringLiteral("sqlsrv_divisor("), QStringLiteral(", 1)"));
+        else
+            operand(k, true);
+    });
 }
 
-// Two texts joined: the operator written as the engine's.
-void Writer::join(const Node &n, const QString &op)
+// A binary node with its operator written as `op`, each operand printed by
+// `kid`; the parentheses around its operands are its own text.
+template<class Kid>
+void Writer::infix(const Node &n, const QString &op, Kid &&kid)
 {
-    node(n.kids[0]);
+    copy(n.at, n.kids[0].at);
+    kid(n.kids[0], 0);
     for (size_t k = tokenAt(n.kids[0].end); k < m_toks.size() && m_toks[k].at < n.kids[1].at; ++k)
         if (m_toks[k].kind == SqlLexeme::Punct && written(m_toks[k]) == n.text)
             put(op, m_toks[k].spaced);
         else
             token(k);
-    node(n.kids[1]);
+    kid(n.kids[1], 1);
+    copy(n.kids[1].end, n.end);
 }
 
 // IN (items): each a value; one in parentheses of its own is no plain item

@@ -71,7 +71,8 @@ private:
     void operand(const Node &n, bool literals, bool bindable = true);
     void wrap(const Node &n, const QString &open, const QString &close);
     void binary(const Node &n);
-    void join(const Node &n, const QString &op);
+    template<class Kid>
+    void infix(const Node &n, const QString &op, Kid &&kid);
     void list(const Node &in);
     void call(const Node &n);
     void cast(const Node &n);

@@ -191,6 +191,41 @@ TEST_P(ServerAnswers, CastConvertsAsTheServer)
                   });
 }
 
+// Arithmetic gives the server's type: whole numbers within their range,
+// money in its four decimals (a product rounded, a quotient cut), decimals
+// to their scale; or the server's error, or a refusal where the engine
+// cannot give the server's digits.
+TEST_P(ServerAnswers, ArithmeticKeepsTheServersTypes)
+{
+    cn.Execute("INSERT INTO X (K, N, M, D, R, S, F) VALUES (1, 2147483647, 10, 10, 2.5, '7', '20210113')\r"
+               "INSERT INTO X (K, N, M, D) VALUES (2, 3, 18.4172, 0.5)");
+    expectAnswers(
+        *this,
+        {
+            {"an int past its range", "SELECT N + 1 FROM X WHERE K = 1", "", 8115, "22003"},
+            {"an int times an int past its range", "SELECT N * 2 FROM X WHERE K = 1", "", 8115, "22003"},
+            {"a bigint takes it", "SELECT N + CAST(1 AS bigint) FROM X WHERE K = 1", "2147483648"},
+            {"an int divided, cut", "SELECT -7 / 2", "-3"},
+            {"a tinyint past its range", "SELECT CAST(200 AS tinyint) + CAST(100 AS tinyint)", "", 8115, "22003"},
+            {"money divided by an int, cut to four decimals", "SELECT M / 3 FROM X WHERE K = 1", "3.3333"},
+            {"money divided by money, cut", "SELECT CAST(1 AS money) / M FROM X WHERE K = 2", "0.0542"},
+            {"money times money, rounded", "SELECT M * CAST(1.1562 AS money) FROM X WHERE K = 2", "21.294"},
+            {"money modulo", "SELECT M % 3 FROM X WHERE K = 2", "0.4172"},
+            {"money past its range", "SELECT CAST(922337203685477 AS money) + M FROM X WHERE K = 1", "", 8115, "22003"},
+            {"a decimal times a decimal", "SELECT D * 1.21 FROM X WHERE K = 1", "12.1"},
+            {"a decimal divided, to its scale", "SELECT D / 3 FROM X WHERE K = 2", "0.1666666666667"},
+            {"a decimal whose digits a double cannot give", "SELECT CAST(10 AS decimal(18,4)) / 3", "", 1, "42000"},
+            {"a float divided", "SELECT R / 2 FROM X WHERE K = 1", "1.25"},
+            {"a text taken as a number", "SELECT S * 2 FROM X WHERE K = 1", "14"},
+            {"a text that is none", "SELECT 'x' * 2", "", 245, "22018"},
+            {"a left operand in parentheses inside a divisor", "SELECT N / ((N + 1) * 2) FROM X WHERE K = 2", "0"},
+            {"operands in parentheses", "SELECT ((N)) - (1) FROM X WHERE K = 2", "2"},
+            {"by zero", "SELECT M / 0 FROM X WHERE K = 1", "", 8134, "22012"},
+            {"a modulo of floats", "SELECT R % 2 FROM X WHERE K = 1", "", 1, "42000"},
+            {"a day taken from a date", "SELECT F - 1 FROM X WHERE K = 1", "", 1, "42000"},
+        });
+}
+
 // AVG keeps its argument's type; ISNULL takes its first argument's.
 TEST_P(ServerAnswers, AvgAndIsNullKeepTheirTypes)
 {

@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite_typed.h"
 
 #include "platform/ado/ado.h"
+#include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_values.h"
 
 #include <QRegularExpression>
@@ -101,23 +102,6 @@ void resultText(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-// `v` rounded to `scale` decimals, half away from zero, as the decimal the
-// shortest text of `v` writes (1.005 is 1.01, as the server's literal).
-double rounded(double v, int scale)
-{
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + 40, v, std::chars_format::scientific);
-    if (ec != std::errc())
-        return v;
-    char *e = std::find(buf, end, 'e');
-    const int exponent = std::atoi(e + 1) + scale;
-    const auto [end2, ec2] = std::to_chars(e + 1, buf + sizeof buf - 1, exponent);
-    if (ec2 != std::errc())
-        return v;
-    *end2 = '\0';
-    return std::round(std::strtod(buf, nullptr)) / std::pow(10.0, scale);
-}
-
 // A text the server reads as a number: blanks around, a sign, digits and a
 // point; with `exponent` also an exponent.
 std::optional<double> numberIn(const QString &text, bool exponent)
@@ -207,7 +191,7 @@ void castToDecimal(sqlite3_context *ctx, sqlite3_value *v, const Target &t)
         if (t.kind == Target::Kind::Decimal)
             from = type == SQLITE_INTEGER ? QStringLiteral("int") : QStringLiteral("numeric");
     }
-    const double r = type == SQLITE_INTEGER && t.scale == 0 ? d : rounded(d, t.scale);
+    const double r = type == SQLITE_INTEGER && t.scale == 0 ? d : sqlite_numbers::rounded(d, t.scale);
     const bool fits = t.kind == Target::Kind::Money ? r >= t.low && r <= t.high
                                                     : std::abs(r) < std::pow(10.0, t.precision - t.scale);
     if (!fits)
@@ -248,7 +232,7 @@ void castToText(sqlite3_context *ctx, sqlite3_value *v, const Target &t, const Q
         } else if (kind == ColumnKind::Money) {
             const std::optional<Target> decimals = targetOf(source);
             const int scale = !decimals ? 0 : decimals->kind == Target::Kind::Money ? 2 : decimals->scale;
-            text = QString::number(rounded(sqlite3_value_double(v), scale), 'f', scale);
+            text = QString::number(sqlite_numbers::rounded(sqlite3_value_double(v), scale), 'f', scale);
         } else {
             return fail(ctx,
                         QStringLiteral("The embedded database does not support CAST of a number whose type it "
@@ -333,7 +317,7 @@ void avgStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale == 0)
         a.sum += sqlite3_value_int64(argv[0]);
     else
-        a.sum += __int128(rounded(sqlite3_value_double(argv[0]), scale) * std::pow(10.0, scale)
+        a.sum += __int128(sqlite_numbers::rounded(sqlite3_value_double(argv[0]), scale) * std::pow(10.0, scale)
                           + (sqlite3_value_double(argv[0]) < 0 ? -0.5 : 0.5));
     ++a.count;
     std::memcpy(sqlite3_aggregate_context(ctx, sizeof(Average)), &a, sizeof a);
@@ -352,7 +336,12 @@ void avgFinal(sqlite3_context *ctx)
     if (Scale == 4) {
         const __int128 twice = a.sum * 2 / a.count;
         const __int128 q = (twice + (twice < 0 ? -1 : 1)) / 2;
-        return sqlite3_result_double(ctx, double(q) / 1e4);
+        if (q % 10000 == 0)
+            return sqlite3_result_int64(ctx, sqlite3_int64(q / 10000));
+        double value = 0;
+        if (!sqlite_numbers::keptExactly(std::int64_t(q), 4, value))
+            return sqlite_checks::refuse(ctx, sqlite_numbers::inexactAmount());
+        return sqlite3_result_double(ctx, value);
     }
     sqlite3_result_double(ctx, double(a.sum) / double(a.count));
 }
