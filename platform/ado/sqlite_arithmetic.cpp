@@ -26,7 +26,7 @@ struct Result
 {
     enum class Kind { Whole, Bit, Money, Decimal };
     Kind kind = Kind::Whole;
-    QString name;                 // as the server's messages name it
+    QString name;                   // as the server's messages name it
     std::int64_t low = 0, high = 0; // Whole: its range; Money: in units
     int precision = 0, scale = 0;   // Decimal
 };
@@ -204,9 +204,8 @@ void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv)
         const QString written = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[3])),
                                                   sqlite3_value_bytes(argv[3]));
         if (!readResult(written, read)) {
-            const QByteArray m = QStringLiteral("The embedded database does not support arithmetic of type %1.")
-                                     .arg(written)
-                                     .toUtf8();
+            const QByteArray m
+                = QStringLiteral("The embedded database does not support arithmetic of type %1.").arg(written).toUtf8();
             return sqlite3_result_error(ctx, m.constData(), int(m.size()));
         }
         sqlite3_set_auxdata(ctx, 3, new Result(read), [](void *p) { delete static_cast<Result *>(p); });
@@ -219,8 +218,9 @@ void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv)
         // The statement converts a text operand; one left a text is no number.
         if (kind == SQLITE_TEXT || kind == SQLITE_BLOB)
             return refuse(ctx,
-                          sqlite_checks::notANumber(QString::fromUtf8(
-                              reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]))));
+                          sqlite_checks::notANumber(
+                              QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                                                sqlite3_value_bytes(argv[i]))));
     }
     const char *op = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
     const char o = op ? op[0] : '\0';

@@ -31,6 +31,31 @@ Lexemes lex(const QString &s)
     return out;
 }
 
+// A query's columns where the server describes them otherwise than the
+// engine: an expression has no name, and an amount its type (a Currency
+// holds money and decimals of up to four decimals; one with more reads as
+// a Double, as it would without).
+std::vector<DialectColumn> columnsOf(const Node &statement, const sqlbind::Binding &binding)
+{
+    const Node *query = &statement;
+    if (query->kind == Kind::With && !query->kids.empty())
+        query = &query->kids.back();
+    if (query->kind != Kind::Select && query->kind != Kind::SetOp)
+        return {};
+    std::vector<DialectColumn> columns;
+    for (const sqlbind::OutputColumn &o : binding.outputs(*query)) {
+        DialectColumn c;
+        c.unnamed = o.name.isEmpty();
+        using Base = sqlbind::SqlType::Base;
+        if (o.column.isEmpty()
+            && (o.type.base == Base::Money || o.type.base == Base::SmallMoney
+                || (o.type.base == Base::Decimal && o.type.scale <= 4)))
+            c.amount = o.type.name();
+        columns.push_back(c);
+    }
+    return columns;
+}
+
 // A statement of a batch as splitBatch cuts it: its lexemes, how many
 // literals of the batch come before them, and its trees, which the parser
 // read before anything of the batch runs.
@@ -144,6 +169,7 @@ private:
             return ifExists(n, binding);
         default:
             st.sql = sqliteprint::print(m_source, n, binding, m_bind ? &st.parameters : nullptr);
+            st.columns = columnsOf(n, binding);
             return st;
         }
     }

@@ -78,6 +78,15 @@ struct DialectParameter
     sqlite_checks::Limit limit; // of the column it is written into
 };
 
+// A query's column as the server describes it where the engine's own
+// description differs: no name for an expression without an alias, and the
+// amount type of an expression (SUM(M) is money), empty otherwise.
+struct DialectColumn
+{
+    bool unnamed = false;
+    QString amount; // "money", "decimal(38,4)"
+};
+
 struct DialectStatement
 {
     enum class Kind {
@@ -96,6 +105,7 @@ struct DialectStatement
     std::vector<DialectStatement> orElse;              // IfExists: what its ELSE runs
     std::vector<DialectParameter> parameters;          // of `sql`
     std::vector<DialectParameter> conditionParameters; // of `condition`
+    std::vector<DialectColumn> columns;                // of `sql` when it is a query
 };
 
 // A batch's text with the value of every literal blanked ('' and 0), and the

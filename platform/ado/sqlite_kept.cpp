@@ -22,7 +22,8 @@ bool SqliteProvider::runKept(const KeptRun &statement, const Call &call)
                             call.errors,
                             call.affected,
                             call.rows,
-                            call.gotRows);
+                            call.gotRows,
+                            statement.columns);
     }
     sqlite3_stmt *st = kept.st;
     for (size_t i = 0; i < statement.parameters.size(); ++i) {
@@ -40,7 +41,7 @@ bool SqliteProvider::runKept(const KeptRun &statement, const Call &call)
             break;
         }
     }
-    const bool ok = stepRows(st, &kept, call.errors, call.affected, call.rows, call.gotRows);
+    const bool ok = stepRows(st, &kept, call.errors, call.affected, call.rows, call.gotRows, statement.columns);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return ok;

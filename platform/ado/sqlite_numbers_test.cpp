@@ -244,6 +244,34 @@ TEST_F(Numeros, ARecordsetWritesAsAStatementDoes)
     }
 }
 
+// An expression reads as the server describes it: an amount as money, and
+// without a name unless it is given one.
+TEST_F(Numeros, AnExpressionReadsAsTheServerDescribesIt)
+{
+    cn.Execute("INSERT INTO Z (K, I, M, D) VALUES (1, 7, 99999999999.9999, 1.5)\r\n"
+               "INSERT INTO Z (K, I, M, D) VALUES (2, 8, 0.0002, 2.25)");
+    Recordset rs;
+    rs.Open("SELECT SUM(M), SUM(M) AS TOTAL, MAX(M) / 3, SUM(D), COUNT(*), MAX(I), MAX(K) AS K FROM Z",
+            cn,
+            ado::adOpenStatic,
+            ado::adLockReadOnly);
+    QStringList seen;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        seen << QStringLiteral("%1:%2:%3")
+                    .arg(rs.Fields(i).Name())
+                    .arg(int(rs.Fields(i).Value().type()))
+                    .arg(texto(rs.Fields(i).Value()));
+    const int currency = int(Variant::Type::Currency), whole = int(Variant::Type::Long);
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral(":%1:100000000000.0001").arg(currency),
+                           QStringLiteral("TOTAL:%1:100000000000.0001").arg(currency),
+                           QStringLiteral(":%1:33333333333.3333").arg(currency),
+                           QStringLiteral(":%1:3.75").arg(currency),
+                           QStringLiteral(":%1:2").arg(whole),
+                           QStringLiteral(":%1:8").arg(whole),
+                           QStringLiteral("K:%1:2").arg(whole)}));
+}
+
 // SUM of money is exact, beyond what a double adds exactly, or refused.
 TEST_F(Numeros, ASumOfMoneyIsExactOrRefused)
 {
@@ -259,6 +287,7 @@ TEST_F(Numeros, ASumOfMoneyIsExactOrRefused)
         {"centésimos de mil millones", "99999999999.99, 0.01, -0.01", "99999999999.99", 0},
         {"grandes que se anulan", "922337203685477, -922337203685477, 0.0001", "0.0001", 0},
         {"enteros al máximo", "922337203685477, 0", "922337203685477", 0},
+        {"con decimales que un double guarda", "99999999999.9999, 0.0002", "100000000000.0001", 0},
         {"con decimales más allá de lo exacto", "549755813887.9999, 0.0004", "", 1},
         {"fuera de rango", "922337203685477, 922337203685477", "", 8115},
     };

@@ -209,7 +209,12 @@ bool SqliteProvider::plain(const char *sql, Errors &errors)
     return ok;
 }
 
-bool SqliteProvider::runStatement(const QString &sql, Errors &errors, std::int64_t &affected, RowSet *rows, bool *gotRows)
+bool SqliteProvider::runStatement(const QString &sql,
+                                  Errors &errors,
+                                  std::int64_t &affected,
+                                  RowSet *rows,
+                                  bool *gotRows,
+                                  const std::vector<DialectColumn> *columns)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *st = nullptr;
@@ -225,11 +230,16 @@ bool SqliteProvider::runStatement(const QString &sql, Errors &errors, std::int64
     if (!st)
         return true; // nothing but a comment
     Finalizer guard{st};
-    return stepRows(st, nullptr, errors, affected, rows, gotRows);
+    return stepRows(st, nullptr, errors, affected, rows, gotRows, columns);
 }
 
-bool SqliteProvider::stepRows(
-    sqlite3_stmt *st, Kept *kept, Errors &errors, std::int64_t &affected, RowSet *rows, bool *gotRows)
+bool SqliteProvider::stepRows(sqlite3_stmt *st,
+                              Kept *kept,
+                              Errors &errors,
+                              std::int64_t &affected,
+                              RowSet *rows,
+                              bool *gotRows,
+                              const std::vector<DialectColumn> *columns)
 {
     int rc = SQLITE_OK;
     const int ncol = sqlite3_column_count(st);
@@ -242,8 +252,13 @@ bool SqliteProvider::stepRows(
             rows->columns = kept->columns;
         } else {
             rows->columns.clear();
-            for (int i = 0; i < ncol; ++i)
+            for (int i = 0; i < ncol; ++i) {
                 rows->columns.push_back(describe(st, i));
+                if (columns && size_t(i) < columns->size())
+                    sqlite_values::describeAs(rows->columns.back(),
+                                              (*columns)[size_t(i)].unnamed,
+                                              (*columns)[size_t(i)].amount);
+            }
             if (kept)
                 kept->columns = rows->columns;
         }
@@ -353,7 +368,8 @@ bool SqliteProvider::run(const DialectStatement &st,
                                                    st.condition,
                                                    st.conditionParameters,
                                                    written,
-                                                   true},
+                                                   true,
+                                                   nullptr},
                                                   condition)
                                         : runStatement(st.condition, call.errors, none, &test, &got);
         if (!ran)
@@ -384,9 +400,10 @@ bool SqliteProvider::run(const DialectStatement &st,
                             st.sql,
                             st.parameters,
                             written,
-                            false},
+                            false,
+                            &st.columns},
                            call);
-        return runStatement(st.sql, call.errors, call.affected, call.rows, call.gotRows);
+        return runStatement(st.sql, call.errors, call.affected, call.rows, call.gotRows, &st.columns);
     }
     return true;
 }

@@ -92,14 +92,26 @@ private:
         const std::vector<DialectParameter> &parameters;
         const std::function<const DialectStatement &()> &written;
         bool condition;
+        const std::vector<DialectColumn> *columns;
     };
     bool run(const DialectStatement &st,
              size_t part,
              const std::function<const DialectStatement &()> &written,
              const Call &call);
     bool runKept(const KeptRun &statement, const Call &call);
-    bool runStatement(const QString &sql, Errors &errors, std::int64_t &affected, RowSet *rows, bool *gotRows);
-    bool stepRows(sqlite3_stmt *st, Kept *kept, Errors &errors, std::int64_t &affected, RowSet *rows, bool *gotRows);
+    bool runStatement(const QString &sql,
+                      Errors &errors,
+                      std::int64_t &affected,
+                      RowSet *rows,
+                      bool *gotRows,
+                      const std::vector<DialectColumn> *columns = nullptr);
+    bool stepRows(sqlite3_stmt *st,
+                  Kept *kept,
+                  Errors &errors,
+                  std::int64_t &affected,
+                  RowSet *rows,
+                  bool *gotRows,
+                  const std::vector<DialectColumn> *columns = nullptr);
     bool plain(const char *sql, Errors &errors);
     bool onItsFile(Errors &errors);
     bool begin(Errors &errors);

@@ -127,6 +127,17 @@ Column describe(sqlite3_stmt *st, int i)
     return c;
 }
 
+void describeAs(Column &c, bool unnamed, const QString &amount)
+{
+    if (unnamed)
+        c.name.clear();
+    if (c.kind == ColumnKind::Unknown && !amount.isEmpty()) {
+        const Column typed = ofDeclared(amount);
+        c.kind = typed.kind;
+        c.definedSize = typed.definedSize;
+    }
+}
+
 namespace {
 
 // A cell as the engine gave it: what the Variant is made from.

@@ -22,6 +22,9 @@ Column ofDeclared(const QString &declared);
 
 // Column `i` of a prepared statement: name, kind, size and where it comes from.
 Column describe(sqlite3_stmt *st, int i);
+// A column described as the server describes it: no name when `unnamed`,
+// and of the amount type `amount` when the engine's own has no type.
+void describeAs(Column &c, bool unnamed, const QString &amount);
 
 // The value of column `i` in the current row, read as column `c` is.
 Variant cell(sqlite3_stmt *st, int i, const Column &c);
