@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -127,13 +130,20 @@ TEST_F(DemoDataTest, VouchersShareADayAtItsTimesAndTakeComplements)
     demodata::CreateDemoDatabase(path(), o);
     open();
 
-    EXPECT_EQ(Count(cn, QStringLiteral("SELECT COUNT(DISTINCT substr(FECHA, 1, 10)) FROM V_MV_CPTE")), 2);
+    // Their days and times, as the program reads them.
+    std::set<QDate> days;
+    std::map<QTime, int> times;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT FECHA FROM V_MV_CPTE"), cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDateTime f = rs.Fields(0).Value().toDate();
+        days.insert(f.date());
+        ++times[f.time()];
+    }
+    EXPECT_EQ(days.size(), 2u);
     for (const char *time : {"00:00:00", "08:30:00", "14:30:00"}) {
         SCOPED_TRACE(time);
-        EXPECT_EQ(Count(cn,
-                        QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE substr(FECHA, 12, 8) = '")
-                            + QString::fromLatin1(time) + QLatin1Char('\'')),
-                  2);
+        EXPECT_EQ(times[QTime::fromString(QString::fromLatin1(time))], 2);
     }
     EXPECT_EQ(Count(cn, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IdComplemento = 1")), 3);
 }
