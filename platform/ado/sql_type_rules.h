@@ -39,6 +39,9 @@ struct Call
 };
 Call call(const QString &upperName, const std::vector<SqlType> &arguments);
 
+// Whether the server has a built-in function of this name (upper case).
+bool isServerFunction(const QString &upperName);
+
 // Functions whose first argument is a date part (day, yy), not a column.
 bool takesDatePart(const QString &upperName);
 

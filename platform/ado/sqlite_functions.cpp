@@ -138,6 +138,24 @@ void fnLower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, argText(argv[0]).toLower());
 }
 
+// CHAR(code): the character of the server's code page (1252) for 0 to 255,
+// NULL for any other code; SQLite's own reads the code as Unicode, which
+// differs from 128 to 159.
+void fnChar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    static constexpr char16_t k1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const sqlite3_int64 code = sqlite3_value_int64(argv[0]);
+    if (code < 0 || code > 255)
+        return sqlite3_result_null(ctx);
+    const char16_t c = code >= 128 && code < 160 ? k1252[code - 128] : char16_t(code);
+    resultText(ctx, QString(QChar(c)));
+}
+
 // LTRIM and RTRIM remove blanks only; a number stays a number, so that a
 // trimmed number column compares with a number as the server compares it
 // (RTRIM(LTRIM(PERIODO)) = 2024).
@@ -398,6 +416,7 @@ void registerSqlServerFunctions(sqlite3 *db)
     sqlite3_create_function(db, "LTRIM", 1, det, nullptr, fnLTrim, nullptr, nullptr);
     sqlite3_create_function(db, "RTRIM", 1, det, nullptr, fnRTrim, nullptr, nullptr);
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
+    sqlite3_create_function(db, "CHAR", 1, det, nullptr, fnChar, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_datetime", 1, det, nullptr, fnDateTime, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_text", 2, det, nullptr, fnText, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_number", 1, det, nullptr, fnNumberOfText, nullptr, nullptr);

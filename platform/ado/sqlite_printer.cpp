@@ -1,10 +1,13 @@
 #include "platform/ado/sqlite_printer.h"
 
+#include "platform/ado/sql_type_rules.h"
 #include "platform/ado/sqlite_checks.h"
 #include "platform/ado/sqlite_datetime.h"
 #include "platform/ado/sqlite_numbers.h"
 #include "platform/ado/sqlite_printer_writer.h"
 #include "platform/ado/sqlite_typed.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -475,10 +478,27 @@ void Writer::list(const Node &in)
 void Writer::call(const Node &n)
 {
     const QString f = n.text.toUpper();
-    static const QStringList unsupported
-        = {"DATEADD", "DATEDIFF", "DATEPART", "DATENAME", "REPLICATE", "STR", "PATINDEX"};
-    if (unsupported.contains(f))
-        refuse(QStringLiteral("the function %1").arg(f));
+    // The server's functions the engine answers as the server does, by its
+    // own or SQLite's with the same meaning; any other is refused, the
+    // server's own as not supported, SQLite's and unknown names as the
+    // server refuses a name it does not know.
+    static const QSet<QString> modelled = {"COUNT",    "SUM",       "AVG",     "MIN",   "MAX",   "ISNULL",
+                                           "COALESCE", "NULLIF",    "IIF",     "LEFT",  "RIGHT", "SUBSTRING",
+                                           "LTRIM",    "RTRIM",     "TRIM",    "UPPER", "LOWER", "LEN",
+                                           "CHAR",     "CHARINDEX", "GETDATE", "ABS",   "SIGN",  "ROUND",
+                                           "FLOOR",    "CEILING",   "SQRT",    "EXP",   "LOG10", "PI",
+                                           "SIN",      "COS",       "TAN",     "ASIN",  "ACOS",  "ATAN"};
+    if (!modelled.contains(f)) {
+        if (sqlbind::rules::isServerFunction(f))
+            refuse(QStringLiteral("the function %1").arg(f));
+        throw DialectError(QStringLiteral("'%1' is not a recognized built-in function name.").arg(n.text),
+                           DB_E_ERRORSINCOMMAND,
+                           QStringLiteral("42000"),
+                           195);
+    }
+    // ROUND's third argument cuts instead of rounding, which the engine's does not.
+    if (f == QLatin1String("ROUND") && n.kids.size() != 2)
+        refuse(QStringLiteral("ROUND with other than two arguments"));
     // The name runs up to the call's "(".
     size_t paren = tokenAt(n.at);
     while (paren < m_toks.size() && !isMark(paren, '('))

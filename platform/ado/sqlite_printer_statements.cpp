@@ -96,7 +96,8 @@ void Writer::table(const Node &n)
         if (k.kind == Kind::Call && !k.text.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive))
             refuse(QStringLiteral("functions that give a table (%1)").arg(k.text));
     skipHints(n);
-    through(n);
+    // Those functions are the engine's own, written as they are.
+    through(n, n.at, [this](const Node &k, size_t) { k.kind == Kind::Call ? through(k) : node(k); });
 }
 
 // Writes ----------------------------------------------------------------------

@@ -226,6 +226,24 @@ TEST_P(ServerAnswers, ArithmeticKeepsTheServersTypes)
         });
 }
 
+// A function runs only where the engine gives the server's answer: the
+// engine's own functions and the server's it does not model are refused.
+TEST_P(ServerAnswers, OnlyTheServersFunctionsRun)
+{
+    expectAnswers(*this,
+                  {
+                      {"the server's CHAR, of its code page", "SELECT CHAR(65) + CHAR(128) + CHAR(255)", "A€ÿ"},
+                      {"CHAR past 255 is NULL, cut to CHAR's length", "SELECT ISNULL(CHAR(256), 'none')", "n"},
+                      {"ROUND of two arguments", "SELECT ROUND(2.567, 1)", "2.6"},
+                      {"the engine's own", "SELECT instr('abc', 'b')", "", 195, "42000"},
+                      {"the engine's internal", "SELECT sqlsrv_number('1')", "", 195, "42000"},
+                      {"an unknown name", "SELECT NOFUNC(1)", "", 195, "42000"},
+                      {"REPLACE, which the engine would match by case", "SELECT REPLACE('ABC', 'b', 'x')", "", 1, "42000"},
+                      {"LOG, the engine's of base 10", "SELECT LOG(10)", "", 1, "42000"},
+                      {"ROUND cutting", "SELECT ROUND(2.567, 1, 1)", "", 1, "42000"},
+                  });
+}
+
 // AVG keeps its argument's type; ISNULL takes its first argument's.
 TEST_P(ServerAnswers, AvgAndIsNullKeepTheirTypes)
 {
