@@ -32,7 +32,15 @@ double rounded(double v, int scale)
     if (ec != std::errc())
         return v;
     char *e = std::find(buf, end, 'e');
-    const int exponent = std::atoi(e + 1) + scale;
+    if (e == end)
+        return v;
+    // The exponent as written, up to the end of what to_chars wrote: the
+    // buffer holds no terminator.
+    const char *digits = e + 1 < end && e[1] == '+' ? e + 2 : e + 1;
+    int exponent = 0;
+    if (std::from_chars(digits, end, exponent).ec != std::errc())
+        return v;
+    exponent += scale;
     const auto [end2, ec2] = std::to_chars(e + 1, buf + sizeof buf - 1, exponent);
     if (ec2 != std::errc())
         return v;
