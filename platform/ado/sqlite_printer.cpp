@@ -567,17 +567,36 @@ void Writer::average(const Node &n, qsizetype from)
 // it. COALESCE(date, ...) converts the others to dates.
 void Writer::ifNull(const Node &n, qsizetype from, bool coalesce)
 {
+    if (coalesce) {
+        // Every value converted to the type of all (COALESCE(M, 'x') is the
+        // server's 235, COALESCE(N, 1.5) a decimal): each of another type.
+        const SqlType all = m_b.type(n);
+        const QString target = all.isDate() || all.isText() || !all.known() || all.base == SqlType::Base::Null
+                                   ? QString()
+                                   : sqlite_typed::castTarget(all.name());
+        through(n, from, [&](const Node &k, size_t) {
+            const SqlType own = m_b.type(k);
+            if (k.kind == Kind::Null || !own.known() || own.base == all.base)
+                return node(k);
+            if (all.isDate())
+                return wrap(k, QStringLiteral("sqlsrv_datetime("), QStringLiteral(")"));
+            if (target.isEmpty())
+                return node(k);
+            wrap(k, QStringLiteral("sqlsrv_cast("), QStringLiteral(", '%1', '%2')").arg(target, sourceType(own)));
+        });
+        return;
+    }
     const SqlType t = n.kids.empty() ? SqlType() : m_b.type(n.kids[0]);
     // A text of unknown length (a function's result) is not cut.
     const QString target = t.isDate() || !t.known() || t.base == SqlType::Base::Null || (t.isText() && t.length == 0)
                                ? QString()
                                : sqlite_typed::castTarget(t.name());
     through(n, from, [&](const Node &k, size_t i) {
-        if (i == 0 || k.kind == Kind::Null || (!coalesce && i > 1))
+        if (i == 0 || k.kind == Kind::Null || i > 1)
             return node(k);
         if (t.isDate())
             return wrap(k, QStringLiteral("sqlsrv_datetime("), QStringLiteral(")"));
-        if (coalesce || target.isEmpty())
+        if (target.isEmpty())
             return node(k);
         wrap(k, QStringLiteral("sqlsrv_cast("), QStringLiteral(", '%1', '%2')").arg(target, sourceType(m_b.type(k))));
     });

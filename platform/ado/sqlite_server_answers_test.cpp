@@ -268,6 +268,17 @@ TEST_P(ServerAnswers, AvgAndIsNullKeepTheirTypes)
                       {"ISNULL of money", "SELECT ISNULL(M, 1.23456) FROM X WHERE K = 5", "1.2346"},
                       {"ISNULL of a date", "SELECT ISNULL(F, '13/01/2021') FROM X WHERE K = 5", "13/01/2021"},
                       {"ISNULL of an int, no number", "SELECT ISNULL(N, 'x') FROM X WHERE K = 5", "", 245, "22018"},
+                      {"COALESCE of an int and a decimal", "SELECT COALESCE(N, 1.5) FROM X WHERE K = 5", "1.5"},
+                      {"COALESCE of money and no number, refused as CAST refuses it",
+                       "SELECT COALESCE(M, 'x') FROM X WHERE K = 5",
+                       "",
+                       1,
+                       "42000"},
+                      {"COALESCE converts a text before it",
+                       "SELECT COALESCE('abc', N) FROM X WHERE K = 1",
+                       "",
+                       245,
+                       "22018"},
                   });
 }
 
