@@ -611,6 +611,10 @@ void Writer::cast(const Node &n)
     const QString target = sqlite_typed::castTarget(type.text);
     if (target.isEmpty())
         refuse(QStringLiteral("%1 to %2").arg(n.text, type.text));
+    // A date-time the server turns into days since 1900 or into a text in its
+    // language's words; the engine holds neither.
+    if (target != QLatin1String("DATETIME") && m_b.type(v).isDate())
+        refuse(QStringLiteral("%1 of a date-time to %2").arg(n.text, type.text));
     if (target == QLatin1String("DATETIME")) {
         opening(QStringLiteral("sqlsrv_datetime("), n.at);
         node(v);

@@ -188,6 +188,8 @@ TEST_P(ServerAnswers, CastConvertsAsTheServer)
                       {"money as text", "SELECT CAST(M AS varchar(10)) FROM X", "5.00"},
                       {"a float as text", "SELECT CAST(R AS varchar(10)) FROM X", "", 1, "42000"},
                       {"a type it does not convert to", "SELECT CAST(K AS date) FROM X", "", 1, "42000"},
+                      {"a date as days", "SELECT CAST(F AS int) FROM X", "", 1, "42000"},
+                      {"a date as text", "SELECT CAST(F AS varchar(30)) FROM X", "", 1, "42000"},
                   });
 }
 
