@@ -138,6 +138,30 @@ void fnLower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, argText(argv[0]).toLower());
 }
 
+// ROUND(value, digits): half away from zero on the value's decimal digits,
+// to the left of the point too when digits is negative (ROUND(1234.5, -2)
+// is 1200; the engine's own ignores a negative count).
+void fnRound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int digits = std::clamp(sqlite3_value_int(argv[1]), -38, 38);
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (digits >= 0)
+            return sqlite3_result_int64(ctx, v);
+        if (digits < -18)
+            return sqlite3_result_int64(ctx, 0);
+        sqlite3_int64 unit = 1;
+        for (int k = 0; k < -digits; ++k)
+            unit *= 10;
+        const __int128 half = unit / 2, magnitude = v < 0 ? -__int128(v) : __int128(v);
+        const __int128 r = (magnitude + half) / unit * unit;
+        return sqlite3_result_double(ctx, double(v < 0 ? -r : r));
+    }
+    sqlite3_result_double(ctx, sqlite_numbers::rounded(sqlite3_value_double(argv[0]), digits));
+}
+
 // CHAR(code): the character of the server's code page (1252) for 0 to 255,
 // NULL for any other code; SQLite's own reads the code as Unicode, which
 // differs from 128 to 159.
@@ -417,6 +441,7 @@ void registerSqlServerFunctions(sqlite3 *db)
     sqlite3_create_function(db, "RTRIM", 1, det, nullptr, fnRTrim, nullptr, nullptr);
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "CHAR", 1, det, nullptr, fnChar, nullptr, nullptr);
+    sqlite3_create_function(db, "ROUND", 2, det, nullptr, fnRound, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_datetime", 1, det, nullptr, fnDateTime, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_text", 2, det, nullptr, fnText, nullptr, nullptr);
     sqlite3_create_function(db, "sqlsrv_number", 1, det, nullptr, fnNumberOfText, nullptr, nullptr);

@@ -499,6 +499,12 @@ void Writer::call(const Node &n)
     // ROUND's third argument cuts instead of rounding, which the engine's does not.
     if (f == QLatin1String("ROUND") && n.kids.size() != 2)
         refuse(QStringLiteral("ROUND with other than two arguments"));
+    // ABS and ROUND of a whole number keep it in its type's range (ABS of
+    // the smallest int is the server's 8115).
+    const SqlType result = m_b.type(n);
+    const bool ranged = (f == QLatin1String("ABS") || f == QLatin1String("ROUND")) && result.isWhole();
+    if (ranged)
+        opening(QStringLiteral("sqlsrv_arith("), n.at);
     // The name runs up to the call's "(".
     size_t paren = tokenAt(n.at);
     while (paren < m_toks.size() && !isMark(paren, '('))
@@ -537,6 +543,8 @@ void Writer::call(const Node &n)
     // so trimmed or cut values still compare as the server compares them.
     if (collate)
         m_out += collated(QString());
+    if (ranged)
+        m_out += QStringLiteral(", 0, '+', '%1')").arg(result.name());
 }
 
 // AVG keeps its argument's type: a whole number's is cut, an amount's rounded.
