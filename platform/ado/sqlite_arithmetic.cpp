@@ -24,7 +24,7 @@ constexpr std::int64_t kUnit = 10000; // money's units: its fourth decimal
 // The result's type, read once a statement from the function's last argument.
 struct Result
 {
-    enum class Kind { Whole, Bit, Money, Decimal };
+    enum class Kind { Whole, Bit, Money, Decimal, Float, Real };
     Kind kind = Kind::Whole;
     QString name;                   // as the server's messages name it
     std::int64_t low = 0, high = 0; // Whole: its range; Money: in units
@@ -50,6 +50,10 @@ bool readResult(const QString &written, Result &r)
         r = {K::Whole, t, kMin, kMax};
     else if (t == "money")
         r = {K::Money, t, kMin, kMax};
+    else if (t == "float")
+        r = {K::Float, t};
+    else if (t == "real")
+        r = {K::Real, t};
     else if (t == "smallmoney")
         r = {K::Money, t, -2147483648LL, 2147483647LL};
     else if (const QRegularExpressionMatch m = decimal.match(t); m.hasMatch())
@@ -196,6 +200,34 @@ void decimal(sqlite3_context *ctx, sqlite3_value *l, sqlite3_value *r, char op, 
     sqlite3_result_double(ctx, c);
 }
 
+// Floats: the engine's doubles (a real's rounded to its single precision),
+// past their range the server's 8115 rather than an infinity.
+void floating(sqlite3_context *ctx, sqlite3_value *l, sqlite3_value *r, char op, const Result &type)
+{
+    const double a = sqlite3_value_double(l), b = sqlite3_value_double(r);
+    double c = 0;
+    switch (op) {
+    case '+':
+        c = a + b;
+        break;
+    case '-':
+        c = a - b;
+        break;
+    case '*':
+        c = a * b;
+        break;
+    default:
+        if (b == 0)
+            return refuse(ctx, sqlite_numbers::divideByZero());
+        c = a / b;
+    }
+    if (type.kind == Result::Kind::Real)
+        c = double(float(c));
+    if (!std::isfinite(c))
+        return refuse(ctx, overflow(type));
+    sqlite3_result_double(ctx, c);
+}
+
 void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     Result read;
@@ -234,6 +266,9 @@ void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv)
         return money(ctx, argv[0], argv[1], o, *type);
     case Result::Kind::Decimal:
         return decimal(ctx, argv[0], argv[1], o, *type);
+    case Result::Kind::Float:
+    case Result::Kind::Real:
+        return floating(ctx, argv[0], argv[1], o, *type);
     }
 }
 

@@ -466,8 +466,8 @@ void fnNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // sqlsrv_divisor(value, real): the divisor as it is, a real when the
-// division is of amounts (the engine divides two integers as integers, and a
-// whole amount is stored as one); the server's 8134 when it is zero.
+// division is of amounts; the server's 8134 when it is zero. Statements now
+// divide through sqlsrv_arith; a view a file holds from before may call it.
 void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const int type = sqlite3_value_numeric_type(argv[0]);

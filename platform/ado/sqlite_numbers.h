@@ -67,8 +67,8 @@ sqlite_checks::Refusal inexactAmount();
 // Division and modulo by zero (8134).
 sqlite_checks::Refusal divideByZero();
 
-// sqlsrv_int/bit/money/real; sqlsrv_divisor(value, real): the divisor of / or
-// %, refused when zero, a real when the division is of amounts; and
+// sqlsrv_int/bit/money/real; sqlsrv_divisor(value, real), which views written
+// before may call: the divisor of / or %, refused when zero; and
 // sqlsrv_sum0 to sqlsrv_sum8 (value): SUM of a money or decimal column of so
 // many decimals, exact or refused.
 void registerFunctions(sqlite3 *db);

@@ -417,26 +417,16 @@ void Writer::binary(const Node &n)
         throw DialectError(
             QStringLiteral("The embedded database does not know the types of the operands of %1 in '%2'.")
                 .arg(op, m_s.mid(n.at, n.end - n.at)));
-    if (t.isWhole() || t.isAmount()) {
-        // Whole numbers and amounts as the server computes them: exact, in
-        // their type's range (the engine's own would turn a whole number
-        // past its range into a real, and divide amounts as doubles).
-        opening(QStringLiteral("sqlsrv_arith("), n.at);
-        infix(n, QStringLiteral(","), [this](const Node &k, size_t) { operand(k, true); });
-        m_out += QStringLiteral(", '%1', '%2')").arg(op, t.name());
-        return;
-    }
-    // Reals: the engine's own arithmetic, a zero divisor refused (8134); its
-    // modulo would cut them to integers, where the server refuses it.
-    if (op == QLatin1String("%"))
+    // The engine's own modulo would cut reals to integers, where the server refuses it.
+    if (t.isApprox() && op == QLatin1String("%"))
         refuse(QStringLiteral("the modulo of real numbers ('%1')").arg(m_s.mid(n.at, n.end - n.at)));
-    const bool divides = op == QLatin1String("/") || op == QLatin1String("%");
-    infix(n, op, [&](const Node &k, size_t i) {
-        if (i == 1 && divides)
-            wrap(k, QStringLiteral("sqlsrv_divisor("), QStringLiteral(", 1)"));
-        else
-            operand(k, true);
-    });
+    // Computed as the server computes in its type: whole numbers and money
+    // exact and in their range, decimals to their scale, floats within
+    // theirs (the engine's own would turn an int past its range into a real,
+    // divide amounts as doubles and give an infinity).
+    opening(QStringLiteral("sqlsrv_arith("), n.at);
+    infix(n, QStringLiteral(","), [this](const Node &k, size_t) { operand(k, true); });
+    m_out += QStringLiteral(", '%1', '%2')").arg(op, t.name());
 }
 
 // A binary node with its operator written as `op`, each operand printed by

@@ -218,6 +218,7 @@ TEST_P(ServerAnswers, ArithmeticKeepsTheServersTypes)
             {"a decimal divided, to its scale", "SELECT D / 3 FROM X WHERE K = 2", "0.1666666666667"},
             {"a decimal whose digits a double cannot give", "SELECT CAST(10 AS decimal(18,4)) / 3", "", 1, "42000"},
             {"a float divided", "SELECT R / 2 FROM X WHERE K = 1", "1.25"},
+            {"a float past its range", "SELECT 1e308 * 10", "", 8115, "22003"},
             {"a text taken as a number", "SELECT S * 2 FROM X WHERE K = 1", "14"},
             {"a text that is none", "SELECT 'x' * 2", "", 245, "22018"},
             {"a left operand in parentheses inside a divisor", "SELECT N / ((N + 1) * 2) FROM X WHERE K = 2", "0"},

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include <cstring>
 
 namespace ado::sqlite_values {
@@ -193,12 +195,19 @@ Variant decode(const Raw &r, ColumnKind kind)
         if (r.type == SQLITE_FLOAT)
             return Variant(r.real);
         break;
-    case ColumnKind::Money:
+    case ColumnKind::Money: {
+        // A decimal past a Currency's range (an expression's) reads as a Double.
+        std::int64_t scaled = 0;
         if (r.type == SQLITE_INTEGER)
-            return Variant(::Currency::fromScaled(r.integer * 10000));
+            return __builtin_mul_overflow(r.integer, std::int64_t(10000), &scaled)
+                       ? Variant(double(r.integer))
+                       : Variant(::Currency::fromScaled(scaled));
         if (r.type == SQLITE_FLOAT)
-            return Variant(::Currency::fromDouble(r.real));
+            return std::isfinite(r.real) && std::fabs(r.real) <= 922337203685477.5807
+                       ? Variant(::Currency::fromDouble(r.real))
+                       : Variant(r.real);
         break;
+    }
     case ColumnKind::Date:
         if (r.type == SQLITE_TEXT) {
             const QDateTime d = storedDateTime(r.text, r.bytes);
