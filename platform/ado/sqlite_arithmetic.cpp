@@ -168,27 +168,23 @@ void money(sqlite3_context *ctx, sqlite3_value *l, sqlite3_value *r, char op, co
     }
 }
 
+// The operation in the engine's doubles; false for a zero divisor.
+bool inDoubles(sqlite3_value *l, sqlite3_value *r, char op, double &c)
+{
+    const double a = sqlite3_value_double(l), b = sqlite3_value_double(r);
+    if ((op == '/' || op == '%') && b == 0)
+        return false;
+    c = op == '+' ? a + b : op == '-' ? a - b : op == '*' ? a * b : op == '/' ? a / b : std::fmod(a, b);
+    return true;
+}
+
 // Decimals: the engine's doubles rounded to the result's scale, within its
 // precision; refused where the doubles' error could reach its last decimal.
 void decimal(sqlite3_context *ctx, sqlite3_value *l, sqlite3_value *r, char op, const Result &type)
 {
-    const double a = sqlite3_value_double(l), b = sqlite3_value_double(r);
     double c = 0;
-    switch (op) {
-    case '+':
-        c = a + b;
-        break;
-    case '-':
-        c = a - b;
-        break;
-    case '*':
-        c = a * b;
-        break;
-    default:
-        if (b == 0)
-            return refuse(ctx, sqlite_numbers::divideByZero());
-        c = op == '/' ? a / b : std::fmod(a, b);
-    }
+    if (!inDoubles(l, r, op, c))
+        return refuse(ctx, sqlite_numbers::divideByZero());
     c = sqlite_numbers::rounded(c, type.scale);
     if (!std::isfinite(c) || std::abs(c) >= std::pow(10.0, type.precision - type.scale))
         return refuse(ctx, overflow(type));
@@ -204,23 +200,9 @@ void decimal(sqlite3_context *ctx, sqlite3_value *l, sqlite3_value *r, char op, 
 // past their range the server's 8115 rather than an infinity.
 void floating(sqlite3_context *ctx, sqlite3_value *l, sqlite3_value *r, char op, const Result &type)
 {
-    const double a = sqlite3_value_double(l), b = sqlite3_value_double(r);
     double c = 0;
-    switch (op) {
-    case '+':
-        c = a + b;
-        break;
-    case '-':
-        c = a - b;
-        break;
-    case '*':
-        c = a * b;
-        break;
-    default:
-        if (b == 0)
-            return refuse(ctx, sqlite_numbers::divideByZero());
-        c = a / b;
-    }
+    if (!inDoubles(l, r, op, c))
+        return refuse(ctx, sqlite_numbers::divideByZero());
     if (type.kind == Result::Kind::Real)
         c = double(float(c));
     if (!std::isfinite(c))
