@@ -65,10 +65,7 @@ bool readResult(const QString &written, Result &r)
 
 Refusal overflow(const Result &r)
 {
-    return {QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(r.name),
-            DB_E_DATAOVERFLOW,
-            QStringLiteral("22003"),
-            8115};
+    return sqlite_checks::expressionOverflow(r.name);
 }
 
 // An operand, a number, as a whole one; false past bigint's range.

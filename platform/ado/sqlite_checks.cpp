@@ -102,9 +102,17 @@ Refusal overflow(const Limit &limit)
     const QString money = limit.maximum == 214748.3647                                  ? QStringLiteral("smallmoney")
                           : limit.maximum == 0 || limit.maximum == 922337203685477.5807 ? QStringLiteral("money")
                                                                                         : QStringLiteral("numeric");
-    return {limit.kind == Limit::Kind::Money
-                ? QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(money)
-                : QStringLiteral("Arithmetic overflow error converting expression to data type int."),
+    if (limit.kind != Limit::Kind::Money)
+        return expressionOverflow(QStringLiteral("int"));
+    return {QStringLiteral("Arithmetic overflow error converting numeric to data type %1.").arg(money),
+            DB_E_DATAOVERFLOW,
+            QStringLiteral("22003"),
+            8115};
+}
+
+Refusal expressionOverflow(const QString &type)
+{
+    return {QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type),
             DB_E_DATAOVERFLOW,
             QStringLiteral("22003"),
             8115};

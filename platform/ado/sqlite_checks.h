@@ -53,6 +53,8 @@ struct Refusal
 // A text longer than its column (8152); a number out of its column's range (8115).
 Refusal truncated();
 Refusal overflow(const Limit &limit);
+// A computed value past its type's range (8115), the type as the server names it.
+Refusal expressionOverflow(const QString &type);
 // A text added to or compared with a number that is no number (245).
 Refusal notANumber(const QString &text);
 

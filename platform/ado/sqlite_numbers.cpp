@@ -100,10 +100,7 @@ Refusal notConvertible(QStringView text, const Limit &l)
 
 Refusal sumOverflow()
 {
-    return {QStringLiteral("Arithmetic overflow error converting expression to data type money."),
-            DB_E_DATAOVERFLOW,
-            QStringLiteral("22003"),
-            8115};
+    return sqlite_checks::expressionOverflow(QStringLiteral("money"));
 }
 
 // A decimal number as written: sign, whole digits, decimals.
