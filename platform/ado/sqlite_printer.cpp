@@ -504,10 +504,10 @@ void Writer::call(const Node &n)
         = {"ISNULL", "LEFT", "RIGHT", "LTRIM", "RTRIM", "SUBSTRING", "UPPER", "LOWER", "REPLACE"};
     bool collate = !m_ddl && texts.contains(f);
     if (f == "SUM" && !n.distinct && n.kids.size() == 1) {
-        // SUM of a money or decimal column adds in units of its last decimal.
+        // SUM of an amount (money or a decimal, a column's or an expression's)
+        // adds in units of its last decimal: exact, or refused.
         const sqlite_checks::Limit limit = sqlite_checks::limitOf(m_b.type(n.kids[0]).name());
-        const bool units = n.kids[0].kind == Kind::Column && limit.kind == sqlite_checks::Limit::Kind::Money
-                           && limit.scale <= 8;
+        const bool units = limit.kind == sqlite_checks::Limit::Kind::Money && limit.scale <= 8;
         putAt(units ? QStringLiteral("sqlsrv_sum%1").arg(limit.scale) : QStringLiteral("sqlsrv_sum"), n.at);
         through(n, args, [this](const Node &k, size_t) { node(k); });
     } else if (f == "AVG" && !m_ddl) {
